@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need, when missing.
+# Sourced by ./run and ./test; works as root or through sudo.
+set -euo pipefail
+
+RGN_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libqt6printsupport6 qt6-gtk-platformtheme
+  libx11-dev libxext-dev libxcb-shape0-dev libx11-xcb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+  fonts-ipafont-gothic
+  xvfb xauth xdotool x11-utils imagemagick
+)
+
+rgn_missing_packages() {
+  local p missing=()
+  for p in "${RGN_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  echo "${missing[@]:-}"
+}
+
+rgn_install_packages() {
+  local missing
+  missing=$(rgn_missing_packages)
+  [ -z "$missing" ] && return 0
+  echo "Installing missing packages: $missing"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "Need root or sudo to install: $missing" >&2; exit 1; }
+    sudo="sudo"
+  fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  # shellcheck disable=SC2086
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+# rgn_build DIR [cmake options...]
+rgn_build() {
+  local dir=$1; shift
+  cmake -S "$RGN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}
+
+# Starts Xvfb on a free display number and exports DISPLAY; stops it when the shell exits.
+rgn_start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    RGN_XVFB_PID=$!
+    for _ in $(seq 50); do
+      [ -e /tmp/.X11-unix/X$n ] && break
+      sleep 0.1
+    done
+    if kill -0 "$RGN_XVFB_PID" 2>/dev/null; then
+      export DISPLAY=":$n"
+      trap 'kill $RGN_XVFB_PID 2>/dev/null || true' EXIT
+      return 0
+    fi
+  done
+  echo "Could not start Xvfb" >&2
+  return 1
+}
