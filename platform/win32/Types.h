@@ -25,6 +25,10 @@ using HGLOBAL = HANDLE;
 using HINSTANCE = HANDLE;
 using HGDIOBJ = HANDLE;
 
+struct RECT {
+  LONG left, top, right, bottom;  // right and bottom exclusive
+};
+
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
