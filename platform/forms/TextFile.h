@@ -1,0 +1,82 @@
+#pragma once
+// Sequential text files under file numbers, as the forms toolkit keeps them.
+//
+// Output never leaves a half-written file behind: Open(Output) writes to a temporary
+// file beside the target, and only a successful Close puts it in the target's place
+// (flush, fsync, rename). Any failure removes the temporary file and leaves an
+// existing target as it was. Character devices and pipes (/dev/null, /dev/full) are
+// written in place, since they cannot be replaced.
+//
+// Failures of the system (open, write, read, close, replace) throw FileError. Misuse by
+// the caller (a number outside 1..kMaxFileNumber, a number already open, printing to
+// a file open for input) throws std::logic_error. Closing a number that is not open
+// does nothing. Paths are UTF-16 and reach the system as UTF-8 bytes.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+constexpr std::int16_t kMaxFileNumber = 511;
+
+// What a FileError failed to do.
+enum class FileOp { Open, Write, Read, Close, Replace };
+
+// A failed system call on a sequential file: what failed, on which path, and why.
+struct FileError : std::exception {
+  FileError(FileOp op, std::u16string path, int error);
+  const char* what() const noexcept override { return message.c_str(); }
+
+  FileOp op;
+  std::u16string path;  // as the caller named it
+  int error;            // errno
+  std::string reason;   // the system's text for `error`
+  std::string message;  // "<op> '<path>': <reason>" in UTF-8, for logs
+};
+
+// Text of a sequential input file that is not a number where one is expected.
+struct InputFormatError : std::runtime_error {
+  InputFormatError(std::u16string path, std::int64_t line);
+  std::u16string path;
+  std::int64_t line;  // 1-based
+};
+
+enum class OpenMode { Input, Output };
+
+// The lowest file number not open, or 0 when all are in use.
+std::int16_t FreeFile();
+
+// Opens `path` under `fileNumber`. Output: a missing file is created, an existing one
+// is replaced at Close. A directory, a missing folder or an unwritable place fails here.
+void Open(const std::u16string& path, OpenMode mode, std::int16_t fileNumber);
+
+// Writes `text` (bytes in the ANSI code page) and CR LF; buffered. A write failure
+// abandons the file (as Close would after a failure) and throws FileError.
+void PrintLine(std::int16_t fileNumber, std::string_view text);
+
+// Writes `bytes` as they are, without a line end; for writers that build many lines
+// at once.
+void Print(std::int16_t fileNumber, std::string_view bytes);
+
+// Reads one number: passes over blanks and line ends, reads an optional "-" and the
+// digits, then consumes a ";" with one blank behind it, or the line end.
+// Throws InputFormatError when no 32-bit number stands there.
+void InputNumber(std::int16_t fileNumber, std::int32_t& value);
+
+// Reads up to `capacity` raw bytes of a file open for input; 0 at the end.
+std::size_t ReadBytes(std::int16_t fileNumber, char* dst, std::size_t capacity);
+
+// True when all of the text of a file open for input has been consumed.
+bool Eof(std::int16_t fileNumber);
+
+// Closes the file. For output, flushes, syncs and puts the file in place; on failure
+// the target is left as it was, the number is free again, and FileError is thrown.
+void Close(std::int16_t fileNumber);
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+
+}  // namespace forms
