@@ -5,6 +5,7 @@
 
 #include "platform/forms/TextFile.h"
 #include "rgnfile/RgpFormatError.h"
+#include "rgnfile/RunRec.h"
 
 namespace rgnfile {
 

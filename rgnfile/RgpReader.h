@@ -27,6 +27,8 @@ class RgpParser {
   std::int32_t count() const { return count_; }
 
  private:
+  // Expect: before a number; Sign: after "-"; Digits: in a number; After: behind a
+  // number, before its ";" or line end; AwaitLf: after a CR.
   enum class Phase : std::uint8_t { Expect, Sign, Digits, After, AwaitLf };
   [[noreturn]] void Fail(RgpErrorKind kind) const;
   void EndNumber();
@@ -37,7 +39,6 @@ class RgpParser {
   std::int64_t line_ = 1;
   std::int64_t value_ = 0;   // magnitude of the number being read
   Phase phase_ = Phase::Expect;
-  Phase lfReturn_ = Phase::Expect;  // phase after the LF of a CR LF
   bool negative_ = false;
   bool afterSeparator_ = false;     // a ";" was read and its number not yet
   std::uint8_t field_ = 0;          // fields of the current record read so far

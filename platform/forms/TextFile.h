@@ -23,7 +23,8 @@ namespace forms {
 constexpr std::int16_t kMaxFileNumber = 511;
 
 // What a FileError failed to do.
-enum class FileOp { Open, Write, Read, Close, Replace };
+// Create is the opening of a file for output, Open for input.
+enum class FileOp { Open, Create, Write, Read, Close, Replace };
 
 // A failed system call on a sequential file: what failed, on which path, and why.
 struct FileError : std::exception {

@@ -1,0 +1,29 @@
+#include "platform/forms/FileSeam.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace forms {
+namespace {
+
+int RealOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+ssize_t RealWrite(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+ssize_t RealRead(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
+int RealFsync(int fd) { return ::fsync(fd); }
+int RealRename(const char* from, const char* to) { return std::rename(from, to); }
+int RealClose(int fd) { return ::close(fd); }
+
+constexpr FileSyscalls kReal{RealOpen, RealWrite, RealRead, RealFsync, RealRename, RealClose};
+
+}  // namespace
+
+const FileSyscalls& RealFileSyscalls() { return kReal; }
+
+FileSyscalls& FileSeam() {
+  static FileSyscalls calls = kReal;
+  return calls;
+}
+
+}  // namespace forms

@@ -1,0 +1,25 @@
+#pragma once
+// The system calls of the sequential text files that can fail, behind one table of
+// function pointers so tests can make them fail (a full disk, a refused rename) and
+// check what the caller sees. Production code never changes the table.
+#include <cstddef>
+#include <sys/types.h>
+
+namespace forms {
+
+struct FileSyscalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*write)(int fd, const void* data, std::size_t size);
+  ssize_t (*read)(int fd, void* data, std::size_t size);
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+  int (*close)(int fd);
+};
+
+// The calls in use; a test may replace entries and must restore them.
+FileSyscalls& FileSeam();
+
+// The real system calls.
+const FileSyscalls& RealFileSyscalls();
+
+}  // namespace forms

@@ -1,0 +1,190 @@
+// The scan core on small pictures drawn as text: '.' white, '#' black, and a few
+// near-white colours; row 0 and column 0 are never shape.
+#include "scan/PixelScan.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rgnfile::kTableLast;
+using rgnfile::RunRec;
+using scan::PixelRec;
+
+// One character per pixel: '.' white, '#' black, 'r' red 254, 'g' green 254, 'b' blue 254,
+// 'a' white with alpha 0 (still white), 'R' red.
+struct Picture {
+  std::vector<std::uint32_t> pixels;
+  std::int32_t width = 0, height = 0;
+  scan::PixelView view() const { return {pixels.data(), width, height, width}; }
+};
+
+Picture Draw(const std::vector<std::string>& rows) {
+  Picture p;
+  p.height = static_cast<std::int32_t>(rows.size());
+  p.width = rows.empty() ? 0 : static_cast<std::int32_t>(rows[0].size());
+  for (const std::string& row : rows) {
+    for (char c : row) {
+      switch (c) {
+        case '.': p.pixels.push_back(0xFFFFFFFF); break;
+        case 'a': p.pixels.push_back(0x00FFFFFF); break;
+        case '#': p.pixels.push_back(0xFF000000); break;
+        case 'r': p.pixels.push_back(0xFFFEFFFF); break;
+        case 'g': p.pixels.push_back(0xFFFFFEFF); break;
+        case 'b': p.pixels.push_back(0xFFFFFFFE); break;
+        case 'R': p.pixels.push_back(0xFFFF0000); break;
+        default: ADD_FAILURE() << "unknown pixel " << c;
+      }
+    }
+  }
+  return p;
+}
+
+// The main window's two tables, full size.
+struct Tables {
+  std::unique_ptr<PixelRec[]> Pixels{new PixelRec[kTableLast + 1]()};
+  std::unique_ptr<RunRec[]> Runs{new RunRec[kTableLast + 1]()};
+  std::int32_t PixelCount = 0, RunCount = 0;
+
+  void Scan(const Picture& p) {
+    PixelCount = RunCount = 0;
+    ASSERT_EQ(scan::CollectShapePixels(p.view(), Pixels.get(), PixelCount), scan::ScanStatus::Ok);
+    scan::MergeRuns(Pixels.get(), PixelCount, Runs.get(), RunCount);
+  }
+  std::vector<std::vector<int>> PixelList() const {
+    std::vector<std::vector<int>> out;
+    for (int i = 1; i <= PixelCount; ++i) out.push_back({Pixels[i].X, Pixels[i].Y});
+    return out;
+  }
+  std::vector<std::vector<int>> RunList() const {
+    std::vector<std::vector<int>> out;
+    for (int i = 1; i <= RunCount; ++i) out.push_back({Runs[i].X, Runs[i].Y, Runs[i].Width});
+    return out;
+  }
+};
+
+using List = std::vector<std::vector<int>>;
+
+TEST(PixelScan, WorkedExampleGivesItsPixelsAndRuns) {
+  Tables t;
+  t.Scan(Draw({"######",
+               "#.##.R",
+               "######"}));
+  EXPECT_EQ(t.PixelList(), (List{{2, 1}, {3, 1}, {5, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}));
+  EXPECT_EQ(t.RunList(), (List{{2, 1, 2}, {5, 1, 1}, {1, 2, 5}}));
+  // Slot 0 of both tables is never written.
+  EXPECT_EQ(t.Pixels[0].X, 0);
+  EXPECT_EQ(t.Pixels[0].Y, 0);
+  EXPECT_EQ(t.Runs[0].Width, 0);
+}
+
+struct EdgeCase {
+  const char* name;
+  std::vector<std::string> picture;
+  List runs;
+};
+
+class ScanEdges : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(ScanEdges, GivesExactlyTheseRuns) {
+  Tables t;
+  t.Scan(Draw(GetParam().picture));
+  EXPECT_EQ(t.RunList(), GetParam().runs);
+  int widths = 0;
+  for (const auto& r : t.RunList()) widths += r[2];
+  EXPECT_EQ(widths, t.PixelCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ScanEdges,
+    testing::Values(
+        EdgeCase{"OnePixelWide", {"#", "#", "#"}, {}},
+        EdgeCase{"OnePixelHigh", {"#####"}, {}},
+        EdgeCase{"AllWhite", {"....", "....", "...."}, {}},
+        EdgeCase{"TransparentWhiteIsWhite", {"...", ".aa", ".aa"}, {}},
+        EdgeCase{"ShapeOnlyInRowZeroAndColumnZero", {"####", "#...", "#...", "#..."}, {}},
+        EdgeCase{"FullRow", {"....", ".###", "...."}, {{1, 1, 3}}},
+        EdgeCase{"LastColumnThenFirstColumnAreTwoRuns", {"....", "...#", ".#.."}, {{3, 1, 1}, {1, 2, 1}}},
+        EdgeCase{"OffWhiteByOneInEachChannel", {"....", ".r.g", ".b.."}, {{1, 1, 1}, {3, 1, 1}, {1, 2, 1}}},
+        EdgeCase{"GapsSplitRuns", {"........", ".##.#.##"}, {{1, 1, 2}, {4, 1, 1}, {6, 1, 2}}},
+        EdgeCase{"TwoByTwo", {"..", ".#"}, {{1, 1, 1}}},
+        EdgeCase{"EmptyPicture", {}, {}}),
+    [](const testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+
+TEST(PixelScan, HonoursTheRowStride) {
+  // A 3 x 2 picture inside rows of 5 pixels; the padding is black and must not count.
+  std::vector<std::uint32_t> bits = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0,
+                                     0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0, 0};
+  Tables t;
+  ASSERT_EQ(scan::CollectShapePixels({bits.data(), 3, 2, 5}, t.Pixels.get(), t.PixelCount),
+            scan::ScanStatus::Ok);
+  scan::MergeRuns(t.Pixels.get(), t.PixelCount, t.Runs.get(), t.RunCount);
+  EXPECT_EQ(t.RunList(), (List{{2, 1, 1}}));
+}
+
+TEST(PixelScan, SecondScanHoldsOnlyTheSecondPicture) {
+  Tables t;
+  const Picture first = Draw({"......", ".#####", ".#####", ".#####"});
+  const Picture second = Draw({"...", "..#"});
+  t.Scan(first);
+  const List firstRuns = t.RunList();
+  t.Scan(first);
+  EXPECT_EQ(t.RunList(), firstRuns);
+  t.Scan(second);
+  EXPECT_EQ(t.PixelList(), (List{{2, 1}}));
+  EXPECT_EQ(t.RunList(), (List{{2, 1, 1}}));
+}
+
+TEST(PixelScan, MoreThanTheTableHoldsStopsAtItsLastSlot) {
+  // A black 1026 x 1026 picture has 1025 * 1025 scanned pixels, over the table's size.
+  // The table sits inside a guard area that must stay untouched.
+  constexpr std::int32_t side = 1026;
+  std::vector<std::uint32_t> bits(static_cast<std::size_t>(side) * side, 0xFF000000);
+  constexpr std::size_t guard = 64;
+  const PixelRec mark{-7, -7};
+  std::vector<PixelRec> area(kTableLast + 1 + 2 * guard, mark);
+  PixelRec* Pixels = area.data() + guard;
+  Pixels[0] = PixelRec{0, 0};
+  std::int32_t PixelCount = 0;
+  EXPECT_EQ(scan::CollectShapePixels({bits.data(), side, side, side}, Pixels, PixelCount),
+            scan::ScanStatus::TooManyPixels);
+  EXPECT_EQ(PixelCount, kTableLast);
+  for (std::size_t i = 0; i < guard; ++i) {
+    EXPECT_EQ(area[i].X, mark.X);
+    EXPECT_EQ(area[guard + kTableLast + 1 + i].X, mark.X);
+  }
+  EXPECT_EQ(Pixels[0].X, 0);
+  // The last slot holds the millionth pixel in scan order: row 976, column 625.
+  EXPECT_EQ(Pixels[kTableLast].Y, kTableLast / (side - 1) + 1);
+  EXPECT_EQ(Pixels[kTableLast].X, kTableLast % (side - 1));
+}
+
+TEST(PixelScan, ExactlyAFullTableIsAccepted) {
+  // 1001 x 1001 black: exactly 1000 * 1000 scanned pixels, the table's capacity.
+  constexpr std::int32_t side = 1001;
+  std::vector<std::uint32_t> bits(static_cast<std::size_t>(side) * side, 0xFF000000);
+  Tables t;
+  EXPECT_EQ(scan::CollectShapePixels({bits.data(), side, side, side}, t.Pixels.get(), t.PixelCount),
+            scan::ScanStatus::Ok);
+  EXPECT_EQ(t.PixelCount, kTableLast);
+  scan::MergeRuns(t.Pixels.get(), t.PixelCount, t.Runs.get(), t.RunCount);
+  EXPECT_EQ(t.RunCount, 1000);
+  EXPECT_EQ(t.RunList().back(), (std::vector<int>{1, 1000, 1000}));
+}
+
+TEST(PixelScan, MergeTakesSlotZeroAsFirstPredecessor) {
+  // A first pixel right of slot 0's (0, 0) continues run slot 0, exactly as the merge rule says.
+  PixelRec pixels[3] = {{0, 0}, {1, 0}, {5, 3}};
+  RunRec runs[3] = {{0, 0, 0}, {9, 9, 9}, {9, 9, 9}};
+  std::int32_t count = 0;
+  scan::MergeRuns(pixels, 2, runs, count);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(runs[0].Width, 1);
+  EXPECT_EQ(runs[1].X, 5);
+  EXPECT_EQ(runs[1].Width, 1);
+}
+
+}  // namespace
