@@ -1,26 +1,12 @@
 #include "dialogs/cCommonDlg.h"
 
-#include <cmath>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "dialogs/DialogError.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Form.h"
 
 namespace {
-
-// The process's current directory as text; empty when it cannot be read (a removed
-// folder), so the dialog then opens wherever the platform chooses.
-std::u16string CurrentDirectory() {
-  std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::current_path(ec);
-  if (ec) return {};
-  try {
-    return dir.u16string();
-  } catch (const std::exception&) {  // a folder name that is not valid UTF-8
-    return {};
-  }
-}
 
 struct Message {
   std::int32_t key;
@@ -67,7 +53,7 @@ void cCommonDlg::Class_Initialize() {
   m_CancelButton = False;
   m_DialogFilter = std::u16string(u"All Files (*.*)\0*.*\0", 20);
   m_DialogTitle = u"Open File";
-  m_InitDir = CurrentDirectory();
+  m_InitDir = forms::CurDir();
   m_MaxFileSize = 255;
   m_Flags = 0;
   m_DefaultExt = std::u16string(1, u'\0');  // the platform gets an empty text, not none
@@ -201,18 +187,24 @@ std::u16string cCommonDlg::HelpKey() const {
 
 forms::Form* cCommonDlg::Form() const { return m_Form; }
 
-// FIXME: copy the owner's font and read its handles once the forms toolkit's Form lands.
 void cCommonDlg::Form(forms::Form* NewForm) {
   m_Form = NewForm;
   if (m_Form == nullptr) throw DialogError(DialogErrorKind::NoObject, "Form: no form given");
+  // Each attribute is read from the form's font anew, in this order.
+  m_FontBold = m_Form->Font().Bold;
+  m_FontItalic = m_Form->Font().Italic;
+  m_FontName = m_Form->Font().Name;
+  m_FontSize = RoundFontSize(m_Form->Font().Size);
+  m_FontStrikethru = m_Form->Font().Strikethrough;
+  m_FontUnderline = m_Form->Font().Underline;
 }
 
 win32::HWND cCommonDlg::OwnerWindow() const {
   if (m_Form == nullptr) throw DialogError(DialogErrorKind::NoObject, "no owner form");
-  return 0;
+  return m_Form->hWnd();
 }
 
 win32::HDC cCommonDlg::OwnerDC() const {
   if (m_Form == nullptr) throw DialogError(DialogErrorKind::NoObject, "no owner form");
-  return 0;
+  return m_Form->hDC();
 }
