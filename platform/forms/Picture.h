@@ -1,0 +1,40 @@
+#pragma once
+// A decoded picture: shared and immutable; a default-constructed one is empty.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+class Picture {
+ public:
+  Picture() = default;
+  // Takes `bits`: `height` rows of `width` pixels 0xAARRGGBB, top row first.
+  // Throws std::invalid_argument when the sizes do not match.
+  Picture(std::int32_t width, std::int32_t height, std::vector<std::uint32_t> bits);
+
+  bool IsEmpty() const { return data_ == nullptr; }
+  std::int32_t Width() const;   // pixels, 0 when empty
+  std::int32_t Height() const;  // pixels, 0 when empty
+  const std::uint32_t* Bits() const;     // nullptr when empty
+  std::ptrdiff_t Stride() const;         // pixels from one row to the next
+  // Colour of pixel (x, y) as 0x00BBGGRR; the caller keeps inside the picture.
+  std::uint32_t ColorAt(std::int32_t x, std::int32_t y) const;
+
+  friend bool operator==(const Picture& a, const Picture& b) { return a.data_ == b.data_; }
+
+ private:
+  struct Data {
+    std::int32_t width = 0, height = 0;
+    std::vector<std::uint32_t> bits;
+  };
+  std::shared_ptr<const Data> data_;
+};
+
+// Loads any picture the toolkit can decode (BMP at least). Throws forms::PictureError
+// naming the path and the reason; never returns an empty picture for a failure.
+Picture LoadPicture(const std::u16string& path);
+
+}  // namespace forms
