@@ -1,13 +1,11 @@
 // The font dialog.
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 
 #include "dialogs/DialogError.h"
 #include "dialogs/GlobalBlock.h"
 #include "dialogs/cCommonDlg.h"
-#include "platform/win32/CodePage.h"
 #include "platform/win32/CommDlgError.h"
 #include "platform/win32/DeviceCaps.h"
 #include "platform/win32/FontDlg.h"
@@ -35,31 +33,6 @@ double PointsPerPixel(win32::HDC dc) {
   return 72.0 / static_cast<double>(logPixelsY);
 }
 
-// Face names longer than the field can carry are cut at a character boundary so that
-// the field keeps its closing NUL (at most 31 bytes of name), and a NUL inside the
-// name ends it.
-void PutFaceName(const std::u16string& name, char (&field)[win32::LF_FACESIZE]) {
-  std::memset(field, 0, sizeof field);
-  std::size_t used = 0;
-  for (std::size_t i = 0; i < name.size() && name[i] != u'\0';) {
-    const bool pair = i + 1 < name.size() && name[i] >= 0xD800 && name[i] < 0xDC00 &&
-                      name[i + 1] >= 0xDC00 && name[i + 1] < 0xE000;
-    const std::size_t units = pair ? 2 : 1;
-    const std::string bytes = win32::ToAnsi(std::u16string_view(name).substr(i, units));
-    if (used + bytes.size() > win32::LF_FACESIZE - 1) break;
-    std::memcpy(field + used, bytes.data(), bytes.size());
-    used += bytes.size();
-    i += units;
-  }
-}
-
-// The name up to the first NUL; a field without any NUL is read over its 32 bytes and
-// never beyond.
-std::u16string GetFaceName(const char (&field)[win32::LF_FACESIZE]) {
-  const std::size_t length = strnlen(field, win32::LF_FACESIZE);
-  return win32::FromAnsi(std::string_view(field, length));
-}
-
 std::int16_t ToFontSize(double points) {
   const double whole = RoundHalfEven(std::fabs(points));
   if (!(whole <= std::numeric_limits<std::int16_t>::max())) {
@@ -85,7 +58,7 @@ void cCommonDlg::ShowFont() {
   font.lfItalic = m_FontItalic != 0 ? 1 : 0;
   font.lfUnderline = m_FontUnderline != 0 ? 1 : 0;
   font.lfStrikeOut = m_FontStrikethru != 0 ? 1 : 0;
-  PutFaceName(m_FontName, font.lfFaceName);
+  win32::PutFaceName(m_FontName, font.lfFaceName);
   // Cell height (positive) in pixels of the owner's device. Both throw before any
   // block exists: no owner form, or a device without pixels per inch.
   font.lfHeight = ToHeight(static_cast<double>(m_FontSize) / PointsPerPixel(OwnerDC()));
@@ -126,7 +99,7 @@ void cCommonDlg::ShowFont() {
   }
   m_FontBold = font.lfWeight >= 500 ? True : False;
   m_FontItalic = font.lfItalic != 0 ? True : False;
-  m_FontName = GetFaceName(font.lfFaceName);
+  m_FontName = win32::GetFaceName(font.lfFaceName);
   m_FontSize = ToFontSize(PointsPerPixel(OwnerDC()) * static_cast<double>(font.lfHeight));
   m_FontStrikethru = font.lfStrikeOut != 0 ? True : False;
   m_FontUnderline = font.lfUnderline != 0 ? True : False;

@@ -1,5 +1,8 @@
 #include "platform/win32/FontDlg.h"
 
+#include <cstring>
+
+#include "platform/win32/CodePage.h"
 #include "platform/win32/CommDlgError.h"
 #include "platform/win32/DeviceCaps.h"
 #include "platform/win32/FontDialogUi.h"
@@ -14,7 +17,28 @@ BOOL Fail(DWORD code) {
   return FALSE;
 }
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+
 }  // namespace
+
+void PutFaceName(std::u16string_view name, char (&field)[LF_FACESIZE]) {
+  std::memset(field, 0, sizeof field);
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < name.size() && name[i] != u'\0';) {
+    const bool pair = i + 1 < name.size() && IsHighSurrogate(name[i]) && IsLowSurrogate(name[i + 1]);
+    const std::size_t units = pair ? 2 : 1;
+    const std::string bytes = ToAnsi(name.substr(i, units));
+    if (used + bytes.size() > LF_FACESIZE - 1) break;
+    std::memcpy(field + used, bytes.data(), bytes.size());
+    used += bytes.size();
+    i += units;
+  }
+}
+
+std::u16string GetFaceName(const char (&field)[LF_FACESIZE]) {
+  return FromAnsi(std::string_view(field, strnlen(field, LF_FACESIZE)));
+}
 
 BOOL ChooseFontA(CHOOSEFONTA* lpcf) {
   SetCommDlgExtendedError(0);

@@ -4,6 +4,8 @@
 // native pointers, and its lStructSize takes the size of the published 32-bit record
 // (60).
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/win32/Types.h"
 
@@ -96,5 +98,13 @@ constexpr WORD SCREEN_FONTTYPE = 0x2000;
 // CDERR_NOHINSTANCE for a hook or template it cannot use, CDERR_DIALOGFAILURE for an
 // unknown owner window or when no backend is installed.
 BOOL ChooseFontA(CHOOSEFONTA* lpcf);
+
+// Writes `name` in the ANSI code page into a face-name field, NUL-padded. A name that
+// would leave no room for the closing NUL is cut at a character boundary (at most 31
+// bytes), and a NUL inside the name ends it.
+void PutFaceName(std::u16string_view name, char (&field)[LF_FACESIZE]);
+// The face name up to its first NUL; a field without any NUL is read over its 32
+// bytes and never beyond.
+std::u16string GetFaceName(const char (&field)[LF_FACESIZE]);
 
 }  // namespace win32
