@@ -1,0 +1,279 @@
+// The validating .rgp reader: every layout it accepts, every fault with its kind and
+// line, the table bound, and files.
+#include "rgnfile/RgpReader.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/forms/FileSeam.h"
+#include "platform/forms/TextFile.h"
+#include "rgnfile/RgpWriter.h"
+
+namespace {
+
+using rgnfile::kTableLast;
+using rgnfile::RgpErrorKind;
+using rgnfile::RgpFormatError;
+using rgnfile::RunRec;
+using testing_support::TempDir;
+using testing_support::WriteAll;
+
+using namespace std::string_literals;
+using Records = std::vector<std::vector<int>>;
+
+std::vector<RunRec>& Table() {
+  static std::vector<RunRec> table(kTableLast + 1);
+  return table;
+}
+
+Records Parse(std::string_view text, bool byteByByte) {
+  RunRec* table = Table().data();
+  std::int32_t n = 0;
+  if (byteByByte) {
+    rgnfile::RgpParser parser(table);
+    for (char c : text) parser.Feed(&c, &c + 1);
+    parser.Finish();
+    n = parser.count();
+  } else {
+    rgnfile::ParseRgpText(text, table, n);
+  }
+  Records out;
+  for (int i = 1; i <= n; ++i) out.push_back({table[i].X, table[i].Y, table[i].Width});
+  return out;
+}
+
+struct Layout {
+  const char* name;
+  std::string text;
+  Records records;
+};
+
+class AcceptedLayouts : public testing::TestWithParam<Layout> {};
+
+TEST_P(AcceptedLayouts, ReadTheRecords) {
+  EXPECT_EQ(Parse(GetParam().text, false), GetParam().records);
+  EXPECT_EQ(Parse(GetParam().text, true), GetParam().records);
+}
+
+const Records kExample = {{2, 1, 2}, {5, 1, 1}, {1, 2, 5}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rgp, AcceptedLayouts,
+    testing::Values(
+        Layout{"WritersOwn", " 2; 1; 2\r\n 5; 1; 1\r\n 1; 2; 5\r\n", kExample},
+        Layout{"NoLastLineEnd", " 2; 1; 2\r\n 5; 1; 1\r\n 1; 2; 5", kExample},
+        Layout{"BareLf", " 2; 1; 2\n 5; 1; 1\n 1; 2; 5\n", kExample},
+        Layout{"MixedLineEnds", " 2; 1; 2\n 5; 1; 1\r\n 1; 2; 5\n", kExample},
+        Layout{"NumbersOverSeveralLines", " 2\r\n 1\r\n 2\r\n 5;\r\n 1;\r\n 1\r\n 1\r\n 2; 5\r\n", kExample},
+        Layout{"RecordsOnOneLine", " 2; 1; 2; 5; 1; 1; 1; 2; 5\r\n", kExample},
+        Layout{"NoBlanks", "2;1;2\r\n5;1;1\r\n1;2;5\r\n", kExample},
+        Layout{"ManyBlanks", "   2;    1;  2\r\n     5; 1; 1 \r\n 1 ; 2 ;5  \r\n", kExample},
+        Layout{"MinusSigns", "-5;-0; 0\r\n", {{-5, 0, 0}}},
+        Layout{"Extremes", "-2147483648; 2147483647; 0\r\n", {{INT32_MIN, INT32_MAX, 0}}},
+        Layout{"LeadingZeros", " 007; 0; 00002147483647\r\n", {{7, 0, INT32_MAX}}},
+        Layout{"BlankLinesAndBlanksAfterTheLast", " 2; 1; 2\r\n\r\n   \r\n\n  ", {{2, 1, 2}}},
+        Layout{"BlankLinesBeforeAndBetween", "\r\n\n 2; 1; 2\r\n\r\n\r\n 5; 1; 1\r\n 1; 2; 5", kExample}),
+    [](const testing::TestParamInfo<Layout>& info) { return info.param.name; });
+
+struct Fault {
+  const char* name;
+  std::string text;
+  RgpErrorKind kind;
+  std::int64_t line;
+};
+
+class MalformedText : public testing::TestWithParam<Fault> {};
+
+TEST_P(MalformedText, IsRefusedWithItsKindAndLine) {
+  for (bool byteByByte : {false, true}) {
+    SCOPED_TRACE(byteByByte ? "fed byte by byte" : "fed whole");
+    try {
+      Parse(GetParam().text, byteByByte);
+      ADD_FAILURE() << "accepted";
+    } catch (const RgpFormatError& e) {
+      EXPECT_EQ(e.kind, GetParam().kind);
+      EXPECT_EQ(e.line, GetParam().line);
+      EXPECT_TRUE(e.path.empty());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rgp, MalformedText,
+    testing::Values(
+        Fault{"Empty", "", RgpErrorKind::NoRecord, 0},
+        Fault{"OnlyBlanksAndLineEnds", "  \r\n\r\n \n", RgpErrorKind::NoRecord, 0},
+        Fault{"Commas", " 2, 1, 2\r\n", RgpErrorKind::MalformedField, 1},
+        Fault{"Tab", " 2;\t1; 2\r\n", RgpErrorKind::MalformedField, 1},
+        Fault{"Letters", " 1; 1; 1\r\n x; 1; 1\r\n", RgpErrorKind::MalformedField, 2},
+        Fault{"LetterBehindDigits", " 1; 1; 1\r\n 1; 1x; 1\r\n", RgpErrorKind::MalformedField, 2},
+        Fault{"SeveralSemicolons", " 1; 1; 1\r\n 1;; 1; 1\r\n", RgpErrorKind::MalformedField, 2},
+        Fault{"SemicolonFirst", ";1; 1; 1", RgpErrorKind::MalformedField, 1},
+        Fault{"DoubleMinus", " --1; 1; 1", RgpErrorKind::MalformedField, 1},
+        Fault{"LoneMinus", "-; 1; 1", RgpErrorKind::MalformedField, 1},
+        Fault{"LoneMinusAtTheEnd", " 1; 1; -", RgpErrorKind::MalformedField, 1},
+        Fault{"MinusBehindDigits", " 1-; 1; 1", RgpErrorKind::MalformedField, 1},
+        Fault{"PlusSign", "+1; 1; 1", RgpErrorKind::MalformedField, 1},
+        Fault{"Decimal", " 1.5; 1; 1", RgpErrorKind::MalformedField, 1},
+        Fault{"BlankSeparated", " 1 2 3\r\n", RgpErrorKind::MalformedField, 1},
+        Fault{"BareCr", " 1; 1; 1\r 2; 2; 2\r\n", RgpErrorKind::MalformedField, 1},
+        Fault{"CrAtTheEnd", " 1; 1; 1\r", RgpErrorKind::MalformedField, 1},
+        Fault{"NulByte", " 1; 1; 1\r\n\r\n\0"s, RgpErrorKind::MalformedField, 3},
+        Fault{"ByteOrderMark", "\xEF\xBB\xBF 1; 1; 1\r\n", RgpErrorKind::MalformedField, 1},
+        Fault{"AboveInt32", " 2147483648; 1; 1", RgpErrorKind::NumberOutOfRange, 1},
+        Fault{"BelowInt32", " 1; 1; 1\r\n\r\n-2147483649; 1; 1", RgpErrorKind::NumberOutOfRange, 3},
+        Fault{"TwentyDigits", " 1; 99999999999999999999; 1", RgpErrorKind::NumberOutOfRange, 1},
+        Fault{"TwoNumbersInTheLast", " 1; 1; 1\r\n 2; 2\r\n", RgpErrorKind::IncompleteRecord, 2},
+        Fault{"OneNumberInTheLast", " 1; 1; 1\r\n 2\r\n\r\n", RgpErrorKind::IncompleteRecord, 2},
+        Fault{"SemicolonAtTheEnd", " 1; 1; 1;", RgpErrorKind::IncompleteRecord, 1},
+        Fault{"SemicolonThenBlankLines", " 1; 1; 1\r\n 2;\r\n\r\n", RgpErrorKind::IncompleteRecord, 2},
+        Fault{"OnlyTwoNumbers", " 1; 1", RgpErrorKind::IncompleteRecord, 1}),
+    [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+
+// The text of `n` records " 1; 1; 1".
+std::string Repeated(std::int32_t n) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(n) * 10);
+  for (std::int32_t i = 0; i < n; ++i) text += " 1; 1; 1\r\n";
+  return text;
+}
+
+TEST(RgpReader, RecordBeyondTheTableIsRefusedBeforeItIsStored) {
+  // A table of 3 slots (capacity 2) with a guard slot behind it.
+  std::vector<RunRec> area(4, RunRec{-7, -7, -7});
+  rgnfile::RgpParser parser(area.data(), 2);
+  const std::string text = Repeated(3);
+  try {
+    parser.Feed(text.data(), text.data() + text.size());
+    ADD_FAILURE() << "accepted";
+  } catch (const RgpFormatError& e) {
+    EXPECT_EQ(e.kind, RgpErrorKind::TooManyRecords);
+    EXPECT_EQ(e.line, 3);
+  }
+  EXPECT_EQ(area[3].X, -7);
+  EXPECT_EQ(area[0].X, -7);  // slot 0 untouched too
+}
+
+TEST(RgpReader, FullTableIsReadAndOneMoreRecordIsRefused) {
+  std::vector<RunRec> area(kTableLast + 2, RunRec{-7, -7, -7});
+  std::int32_t n = -1;
+  std::string text = Repeated(kTableLast);
+  rgnfile::ParseRgpText(text, area.data(), n);
+  EXPECT_EQ(n, kTableLast);
+  text += " 9; 9; 9\r\n";
+  try {
+    rgnfile::ParseRgpText(text, area.data(), n);
+    ADD_FAILURE() << "accepted";
+  } catch (const RgpFormatError& e) {
+    EXPECT_EQ(e.kind, RgpErrorKind::TooManyRecords);
+    EXPECT_EQ(e.line, kTableLast + 1);
+  }
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(area[kTableLast + 1].X, -7);
+}
+
+TEST(RgpReader, RoundTripGivesTheSameRecordsInOrder) {
+  std::mt19937 rng(12345);
+  std::vector<RunRec> runs(1);
+  for (int i = 0; i < 20'000; ++i)
+    runs.push_back({static_cast<std::int32_t>(rng()), static_cast<std::int32_t>(rng() % 2000),
+                    static_cast<std::int32_t>(rng() % 3) - 1});
+  runs.push_back({INT32_MIN, INT32_MAX, 0});
+  const auto count = static_cast<std::int32_t>(runs.size() - 1);
+  TempDir dir;
+  rgnfile::WriteRgpFile(dir.File("r.rgp"), runs.data(), count);
+  std::int32_t n = 0;
+  rgnfile::ReadRgpFile(dir.File("r.rgp"), Table().data(), n);
+  ASSERT_EQ(n, count);
+  for (std::int32_t i = 1; i <= n; ++i) {
+    ASSERT_EQ(Table()[i].X, runs[i].X) << i;
+    ASSERT_EQ(Table()[i].Y, runs[i].Y) << i;
+    ASSERT_EQ(Table()[i].Width, runs[i].Width) << i;
+  }
+  EXPECT_EQ(forms::FreeFile(), 1);
+}
+
+TEST(RgpReader, FixtureFilesReadAsTheyShould) {
+  const char* data = std::getenv("RGN_TEST_DATA");
+  if (!data) GTEST_SKIP() << "RGN_TEST_DATA not set";
+  const std::string dir = std::string(data) + "/rgp/";
+  std::int32_t n = 0;
+  for (const char* name : {"example.rgp", "layouts.rgp"}) {
+    SCOPED_TRACE(name);
+    rgnfile::ReadRgpFile(testing_support::Utf16(dir + name), Table().data(), n);
+    Records got;
+    for (int i = 1; i <= n; ++i) got.push_back({Table()[i].X, Table()[i].Y, Table()[i].Width});
+    EXPECT_EQ(got, kExample);
+  }
+  try {
+    rgnfile::ReadRgpFile(testing_support::Utf16(dir + "truncated.rgp"), Table().data(), n);
+    ADD_FAILURE() << "accepted";
+  } catch (const RgpFormatError& e) {
+    EXPECT_EQ(e.kind, RgpErrorKind::IncompleteRecord);
+    EXPECT_EQ(e.line, 3);
+    EXPECT_EQ(e.path, testing_support::Utf16(dir + "truncated.rgp"));
+  }
+  EXPECT_EQ(n, 0);
+}
+
+TEST(RgpReader, FileErrorsAndFormatErrorsNameThePathAndFreeTheNumber) {
+  TempDir dir;
+  std::int32_t n = 5;
+  try {
+    rgnfile::ReadRgpFile(dir.File("none.rgp"), Table().data(), n);
+    ADD_FAILURE() << "read";
+  } catch (const forms::FileError& e) {
+    EXPECT_EQ(e.op, forms::FileOp::Open);
+    EXPECT_EQ(e.error, ENOENT);
+    EXPECT_EQ(e.path, dir.File("none.rgp"));
+  }
+  EXPECT_EQ(n, 0);
+  WriteAll(dir.Bytes("empty.rgp"), "");
+  try {
+    rgnfile::ReadRgpFile(dir.File("empty.rgp"), Table().data(), n);
+    ADD_FAILURE() << "read";
+  } catch (const RgpFormatError& e) {
+    EXPECT_EQ(e.kind, RgpErrorKind::NoRecord);
+    EXPECT_EQ(e.path, dir.File("empty.rgp"));
+  }
+  EXPECT_EQ(forms::FreeFile(), 1);
+}
+
+TEST(RgpReader, ReadsUnderAFreeFileNumber) {
+  TempDir dir;
+  WriteAll(dir.Bytes("a.rgp"), " 1; 2; 3\r\n");
+  forms::Open(dir.File("a.rgp"), forms::OpenMode::Input, 1);  // number 1 is taken
+  std::int32_t n = 0;
+  rgnfile::ReadRgpFile(dir.File("a.rgp"), Table().data(), n);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(forms::FreeFile(), 2);
+  forms::Close(1);
+}
+
+ssize_t FailingRead(int, void*, std::size_t) {
+  errno = EIO;
+  return -1;
+}
+
+TEST(RgpReader, AReadFailureIsAFileError) {
+  TempDir dir;
+  WriteAll(dir.Bytes("a.rgp"), " 1; 2; 3\r\n");
+  testing_support::SeamGuard guard;
+  forms::FileSeam().read = FailingRead;
+  std::int32_t n = 0;
+  try {
+    rgnfile::ReadRgpFile(dir.File("a.rgp"), Table().data(), n);
+    ADD_FAILURE() << "read";
+  } catch (const forms::FileError& e) {
+    EXPECT_EQ(e.op, forms::FileOp::Read);
+    EXPECT_EQ(e.error, EIO);
+  }
+  EXPECT_EQ(forms::FreeFile(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// Sequential text files: file numbers, lines, numbers, and the replace that never
+// leaves a half-written file.
+#include "platform/forms/TextFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "TempDir.h"
+
+namespace {
+
+using forms::FileError;
+using forms::FileOp;
+using forms::OpenMode;
+using testing_support::ReadAll;
+using testing_support::SeamGuard;
+using testing_support::TempDir;
+using testing_support::WriteAll;
+
+FileError CaptureError(void (*f)(const TempDir&), const TempDir& dir) {
+  try {
+    f(dir);
+  } catch (const FileError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no FileError";
+  return FileError(FileOp::Open, u"", 0);
+}
+
+TEST(Utf8Path, ConvertsEveryRangeAndReplacesUnpairedSurrogates) {
+  struct Case {
+    const char* name;
+    std::u16string in;
+    std::string out;
+  } cases[] = {
+      {"ascii", u"a/b.rgp", "a/b.rgp"},
+      {"two bytes", u"\u00e9", "\xc3\xa9"},
+      {"japanese", u"形状.rgp", "\xe5\xbd\xa2\xe7\x8a\xb6.rgp"},
+      {"surrogate pair", u"\U0001F600", "\xf0\x9f\x98\x80"},
+      {"last plane", u"\U0010FFFF", "\xf4\x8f\xbf\xbf"},
+      {"lone high", std::u16string{0xD83D, u'x'}, "\xef\xbf\xbdx"},
+      {"high at end", std::u16string{u'x', 0xD83D}, "x\xef\xbf\xbd"},
+      {"lone low", std::u16string{0xDE00}, "\xef\xbf\xbd"},
+      {"two highs", std::u16string{0xD83D, 0xD83D, 0xDE00}, "\xef\xbf\xbd\xf0\x9f\x98\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(forms::ToUtf8(c.in), c.out);
+  }
+}
+
+TEST(FileNumbers, FreeFileGivesTheLowestUnusedAndMisuseIsALogicError) {
+  TempDir dir;
+  WriteAll(dir.Bytes("a"), "1\r\n");
+  ASSERT_EQ(forms::FreeFile(), 1);
+  forms::Open(dir.File("a"), OpenMode::Input, 1);
+  forms::Open(dir.File("a"), OpenMode::Input, 2);
+  EXPECT_EQ(forms::FreeFile(), 3);
+  forms::Close(1);
+  EXPECT_EQ(forms::FreeFile(), 1);
+  EXPECT_THROW(forms::Open(dir.File("a"), OpenMode::Input, 2), std::logic_error);
+  EXPECT_THROW(forms::Open(dir.File("a"), OpenMode::Input, 0), std::logic_error);
+  EXPECT_THROW(forms::Open(dir.File("a"), OpenMode::Input, 512), std::logic_error);
+  EXPECT_THROW(forms::PrintLine(2, "x"), std::logic_error);  // open for input
+  EXPECT_THROW(forms::PrintLine(7, "x"), std::logic_error);  // not open
+  forms::Close(7);                                           // not open: nothing happens
+  forms::Close(2);
+  EXPECT_EQ(forms::FreeFile(), 1);
+}
+
+TEST(SequentialOutput, PrintsLinesWithCrLfAndCreatesAMissingFile) {
+  TempDir dir;
+  forms::Open(dir.File("out.txt"), OpenMode::Output, 1);
+  forms::PrintLine(1, " 1; 2; 3");
+  forms::PrintLine(1, "");
+  forms::Print(1, "ab");
+  forms::PrintLine(1, std::string(300'000, 'x'));  // longer than the buffer
+  // Nothing is visible under the name before Close.
+  EXPECT_EQ(access(dir.Bytes("out.txt").c_str(), F_OK), -1);
+  forms::Close(1);
+  EXPECT_EQ(ReadAll(dir.Bytes("out.txt")), " 1; 2; 3\r\n\r\nab" + std::string(300'000, 'x') + "\r\n");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.txt"});
+  struct stat st {};
+  ASSERT_EQ(stat(dir.Bytes("out.txt").c_str(), &st), 0);
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST(SequentialOutput, ReplacesALongerFileKeepingItsPermissions) {
+  TempDir dir;
+  WriteAll(dir.Bytes("old.rgp"), std::string(5000, 'o'));
+  chmod(dir.Bytes("old.rgp").c_str(), 0640);
+  forms::Open(dir.File("old.rgp"), OpenMode::Output, 1);
+  forms::PrintLine(1, "new");
+  forms::Close(1);
+  EXPECT_EQ(ReadAll(dir.Bytes("old.rgp")), "new\r\n");
+  struct stat st {};
+  ASSERT_EQ(stat(dir.Bytes("old.rgp").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"old.rgp"});
+}
+
+TEST(SequentialOutput, WritesThroughASymbolicLinkToItsTarget) {
+  TempDir dir;
+  WriteAll(dir.Bytes("real.rgp"), "old\r\n");
+  ASSERT_EQ(symlink("real.rgp", dir.Bytes("link.rgp").c_str()), 0);
+  forms::Open(dir.File("link.rgp"), OpenMode::Output, 1);
+  forms::PrintLine(1, "new");
+  forms::Close(1);
+  struct stat st {};
+  ASSERT_EQ(lstat(dir.Bytes("link.rgp").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadAll(dir.Bytes("real.rgp")), "new\r\n");
+}
+
+TEST(SequentialOutput, NamesTheFileInUtf8) {
+  TempDir dir;
+  std::u16string path = testing_support::Utf16(dir.path()) + u"/形\U0001F600.rgp";
+  forms::Open(path, OpenMode::Output, 1);
+  forms::Close(1);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"\xe5\xbd\xa2\xf0\x9f\x98\x80.rgp"});
+}
+
+// A write call that takes `allowed` more bytes and then fails with `error`.
+std::size_t g_allowed = 0;
+int g_error = 0;
+ssize_t LimitedWrite(int fd, const void* data, std::size_t size) {
+  if (g_allowed == 0) {
+    errno = g_error;
+    return -1;
+  }
+  std::size_t n = std::min(size, g_allowed);
+  g_allowed -= n;
+  return forms::RealFileSyscalls().write(fd, data, n);
+}
+int FailingFsync(int) {
+  errno = EIO;
+  return -1;
+}
+int FailingRename(const char*, const char*) {
+  errno = EXDEV;
+  return -1;
+}
+int RefusingOpen(const char*, int, mode_t) {
+  errno = EACCES;
+  return -1;
+}
+ssize_t FailingRead(int, void*, std::size_t) {
+  errno = EIO;
+  return -1;
+}
+
+// Writes 100,000 lines over an existing file; the old contents must survive any failure.
+void WriteManyLines(const TempDir& dir) {
+  forms::Open(dir.File("keep.rgp"), OpenMode::Output, 1);
+  for (int i = 0; i < 100'000; ++i) forms::PrintLine(1, " 1; 2; 3");
+  forms::Close(1);
+}
+
+TEST(SequentialOutput, AFailureLeavesTheOldFileAndNoTemporaryFile) {
+  struct Case {
+    const char* name;
+    void (*arrange)();
+    FileOp op;
+    int error;
+  } cases[] = {
+      {"disk full part-way", [] { g_allowed = 300'000; g_error = ENOSPC; forms::FileSeam().write = LimitedWrite; },
+       FileOp::Write, ENOSPC},
+      {"disk full at the last flush", [] { g_allowed = 999'990; g_error = ENOSPC; forms::FileSeam().write = LimitedWrite; },
+       FileOp::Write, ENOSPC},
+      {"fsync fails", [] { forms::FileSeam().fsync = FailingFsync; }, FileOp::Write, EIO},
+      {"rename fails", [] { forms::FileSeam().rename = FailingRename; }, FileOp::Replace, EXDEV},
+      {"folder refuses a new file", [] { forms::FileSeam().open = RefusingOpen; }, FileOp::Create, EACCES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteAll(dir.Bytes("keep.rgp"), "old contents\r\n");
+    {
+      SeamGuard guard;
+      c.arrange();
+      FileError e = CaptureError(WriteManyLines, dir);
+      EXPECT_EQ(e.op, c.op);
+      EXPECT_EQ(e.error, c.error);
+      EXPECT_EQ(e.path, dir.File("keep.rgp"));
+      EXPECT_FALSE(e.reason.empty());
+    }
+    EXPECT_EQ(ReadAll(dir.Bytes("keep.rgp")), "old contents\r\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keep.rgp"});
+    EXPECT_EQ(forms::FreeFile(), 1);  // the number is free again
+    forms::Close(1);                  // and closing it once more does nothing
+  }
+}
+
+TEST(SequentialOutput, AFailedNewFileLeavesNothing) {
+  TempDir dir;
+  {
+    SeamGuard guard;
+    g_allowed = 1000;
+    g_error = ENOSPC;
+    forms::FileSeam().write = LimitedWrite;
+    EXPECT_THROW(WriteManyLines(dir), FileError);
+  }
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(SequentialOutput, AFullDeviceReportsTheWrite) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  try {
+    forms::Open(u"/dev/full", OpenMode::Output, 1);
+    for (int i = 0; i < 100'000; ++i) forms::PrintLine(1, " 1; 2; 3");
+    forms::Close(1);
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.op, FileOp::Write);
+    EXPECT_EQ(e.error, ENOSPC);
+  }
+  EXPECT_EQ(forms::FreeFile(), 1);
+}
+
+TEST(SequentialOutput, PlacesThatCannotBeWrittenFailAtOpen) {
+  TempDir dir;
+  ASSERT_EQ(mkdir(dir.Bytes("sub").c_str(), 0755), 0);
+  WriteAll(dir.Bytes("file"), "");
+  struct Case {
+    const char* name;
+    std::u16string path;
+    int error;
+  } cases[] = {
+      {"a folder", dir.File("sub"), EISDIR},
+      {"a folder with a slash", dir.File("sub/"), EISDIR},
+      {"a missing folder", dir.File("missing/a.rgp"), ENOENT},
+      {"a file as folder", dir.File("file/a.rgp"), ENOTDIR},
+      {"empty path", u"", ENOENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      forms::Open(c.path, OpenMode::Output, 1);
+      ADD_FAILURE() << "opened";
+      forms::Close(1);
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.op, FileOp::Create);
+      EXPECT_EQ(e.error, c.error);
+    }
+    EXPECT_EQ(forms::FreeFile(), 1);
+  }
+}
+
+TEST(SequentialOutput, ReadOnlyFileAndFolderAreRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root; the seam test covers the folder";
+  TempDir dir;
+  WriteAll(dir.Bytes("ro.rgp"), "old\r\n");
+  chmod(dir.Bytes("ro.rgp").c_str(), 0444);
+  EXPECT_THROW(forms::Open(dir.File("ro.rgp"), OpenMode::Output, 1), FileError);
+  EXPECT_EQ(ReadAll(dir.Bytes("ro.rgp")), "old\r\n");
+  ASSERT_EQ(mkdir(dir.Bytes("ro").c_str(), 0555), 0);
+  EXPECT_THROW(forms::Open(dir.File("ro/a.rgp"), OpenMode::Output, 1), FileError);
+}
+
+TEST(SequentialInput, ReadsNumbersInTheToolkitsWay) {
+  TempDir dir;
+  WriteAll(dir.Bytes("in"), " 2; 1; 2\r\n-5;  0\n\r\n 2147483647; -2147483648  \r\n");
+  forms::Open(dir.File("in"), OpenMode::Input, 3);
+  std::int32_t v = 0;
+  std::vector<std::int32_t> got;
+  do {
+    forms::InputNumber(3, v);
+    got.push_back(v);
+  } while (!forms::Eof(3));
+  forms::Close(3);
+  EXPECT_EQ(got, (std::vector<std::int32_t>{2, 1, 2, -5, 0, INT32_MAX, INT32_MIN}));
+}
+
+TEST(SequentialInput, ANonNumberIsAnErrorWithItsLine) {
+  TempDir dir;
+  for (const char* text : {" 1\r\n x", " 1\r\n 2147483648", " 1\r\n --1", " 1\r\n 1,2"}) {
+    SCOPED_TRACE(text);
+    WriteAll(dir.Bytes("in"), text);
+    forms::Open(dir.File("in"), OpenMode::Input, 1);
+    std::int32_t v = 0;
+    forms::InputNumber(1, v);
+    try {
+      forms::InputNumber(1, v);
+      ADD_FAILURE() << "read " << v;
+    } catch (const forms::InputFormatError& e) {
+      EXPECT_EQ(e.line, 2);
+    }
+    forms::Close(1);
+  }
+}
+
+TEST(SequentialInput, MissingFileFolderAndReadFailureAreFileErrors) {
+  TempDir dir;
+  WriteAll(dir.Bytes("in"), " 1\r\n");
+  struct Case {
+    const char* name;
+    std::u16string path;
+    FileOp op;
+    int error;
+  } cases[] = {
+      {"missing", dir.File("none"), FileOp::Open, ENOENT},
+      {"folder", testing_support::Utf16(dir.path()), FileOp::Open, EISDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      forms::Open(c.path, OpenMode::Input, 1);
+      ADD_FAILURE() << "opened";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.op, c.op);
+      EXPECT_EQ(e.error, c.error);
+    }
+    EXPECT_EQ(forms::FreeFile(), 1);
+  }
+  SeamGuard guard;
+  forms::FileSeam().read = FailingRead;
+  forms::Open(dir.File("in"), OpenMode::Input, 1);
+  try {
+    forms::Eof(1);
+    ADD_FAILURE() << "read";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.op, FileOp::Read);
+    EXPECT_EQ(e.error, EIO);
+  }
+  forms::Close(1);
+}
+
+}  // namespace
