@@ -1,0 +1,22 @@
+#pragma once
+// Sets the layer's ANSI code page for one test and restores the earlier one after.
+#include <gtest/gtest.h>
+
+#include "platform/win32/CodePage.h"
+
+namespace testing_dialogs {
+
+class CodePageGuard {
+ public:
+  explicit CodePageGuard(win32::UINT cp) : saved_(win32::GetACP()) {
+    EXPECT_TRUE(win32::SetAnsiCodePage(cp)) << "code page " << cp;
+  }
+  ~CodePageGuard() { win32::SetAnsiCodePage(saved_); }
+  CodePageGuard(const CodePageGuard&) = delete;
+  CodePageGuard& operator=(const CodePageGuard&) = delete;
+
+ private:
+  win32::UINT saved_;
+};
+
+}  // namespace testing_dialogs
