@@ -1,37 +1,21 @@
 #include "platform/win32/DeviceCaps.h"
 
-#include <unordered_map>
+#include "platform/win32/DeviceContext.h"
 
 namespace win32 {
 namespace {
 
-struct Devices {
-  std::unordered_map<HDC, int> logPixels;
-  int screen = 96;
-};
-
-Devices& TheDevices() {
-  static Devices devices;
-  return devices;
-}
+int g_screenLogPixels = 96;
 
 }  // namespace
 
 int GetDeviceCaps(HDC hdc, int index) {
-  if (hdc == 0 || (index != LOGPIXELSX && index != LOGPIXELSY)) return 0;
-  const auto& d = TheDevices();
-  auto it = d.logPixels.find(hdc);
-  return it == d.logPixels.end() ? d.screen : it->second;
+  if (index != LOGPIXELSX && index != LOGPIXELSY) return 0;
+  return DeviceContextDpiY(hdc);
 }
 
-void RegisterDeviceContext(HDC hdc, int logPixelsY) {
-  if (hdc != 0) TheDevices().logPixels[hdc] = logPixelsY;
-}
+void SetScreenLogPixels(int logPixels) { g_screenLogPixels = logPixels; }
 
-void UnregisterDeviceContext(HDC hdc) { TheDevices().logPixels.erase(hdc); }
-
-void SetScreenLogPixels(int logPixels) { TheDevices().screen = logPixels; }
-
-int ScreenLogPixels() { return TheDevices().screen; }
+int ScreenLogPixels() { return g_screenLogPixels; }
 
 }  // namespace win32
