@@ -23,5 +23,9 @@ HWND RegisterWindow(WindowPeer& peer);
 void UnregisterWindow(HWND hWnd);
 // The peer of a live window, or nullptr for 0, a stale or an unknown handle.
 WindowPeer* LookupWindow(HWND hWnd);
+// The region the window owns (SetWindowRgn), 0 when none or for an unknown window.
+HRGN WindowRegion(HWND hWnd);
+// Records the region the window owns; for SetWindowRgn. FALSE for an unknown window.
+BOOL SetWindowRegionHandle(HWND hWnd, HRGN hRgn);
 
 }  // namespace win32

@@ -1,0 +1,162 @@
+// Region handles and window ownership: every handle is checked, a region a window
+// owns cannot be deleted, and nothing leaks when windows take, swap and drop regions.
+#include "platform/win32/Gdi.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/win32/SystemMetrics.h"
+#include "platform/win32/Window.h"
+#include "platform/win32/WindowRgn.h"
+
+namespace {
+
+using namespace win32;
+
+// Records the shapes the layer hands to a window.
+class RecordingPeer : public WindowPeer {
+ public:
+  struct Call {
+    std::vector<RECT> rects;
+    bool shaped;
+    bool redraw;
+  };
+  void ApplyShape(std::span<const RECT> rects, bool shaped, bool redraw) override {
+    calls.push_back({{rects.begin(), rects.end()}, shaped, redraw});
+  }
+  std::vector<Call> calls;
+};
+
+class Gdi : public testing::Test {
+ protected:
+  void SetUp() override { live_ = LiveRegionCount(); }
+  void TearDown() override { EXPECT_EQ(LiveRegionCount(), live_) << "region handles leaked"; }
+  std::size_t live_ = 0;
+};
+
+TEST_F(Gdi, CombineReportsKindsAndErrors) {
+  const HRGN a = CreateRectRgn(0, 0, 10, 1);
+  const HRGN b = CreateRectRgn(10, 0, 20, 1);
+  const HRGN c = CreateRectRgn(0, 5, 3, 6);
+  const HRGN empty = CreateRectRgn(4, 4, 4, 9);  // width 0
+  ASSERT_NE(a, 0);
+  EXPECT_EQ(CombineRgn(empty, empty, empty, RGN_OR), NULLREGION);
+  EXPECT_EQ(CombineRgn(a, a, b, RGN_OR), SIMPLEREGION);  // touching: one rectangle
+  EXPECT_EQ(CombineRgn(a, a, c, RGN_OR), COMPLEXREGION);
+  EXPECT_EQ(CombineRgn(a, a, empty, RGN_OR), COMPLEXREGION);
+  RECT box{};
+  EXPECT_EQ(GetRgnBox(a, &box), COMPLEXREGION);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.right, 20);
+  EXPECT_EQ(box.bottom, 6);
+  EXPECT_TRUE(PtInRegion(a, 15, 0));
+  EXPECT_FALSE(PtInRegion(a, 15, 5));
+  EXPECT_EQ(CombineRgn(empty, a, c, RGN_DIFF), SIMPLEREGION);
+  EXPECT_EQ(CombineRgn(c, empty, 0, RGN_COPY), SIMPLEREGION);
+  EXPECT_TRUE(EqualRgn(c, empty));
+  EXPECT_EQ(CombineRgn(a, a, b, 0), ERROR);   // unknown mode
+  EXPECT_EQ(CombineRgn(a, a, b, 6), ERROR);
+  EXPECT_EQ(CombineRgn(a, a, 12345, RGN_OR), ERROR);  // foreign handle
+  for (HRGN h : {a, b, c, empty}) EXPECT_TRUE(DeleteObject(h));
+}
+
+TEST_F(Gdi, StaleAndForeignHandlesAreErrors) {
+  const HRGN a = CreateRectRgn(0, 0, 2, 2);
+  ASSERT_TRUE(DeleteObject(a));
+  const HRGN b = CreateRectRgn(0, 0, 2, 2);
+  EXPECT_NE(a, b) << "a freed handle must not come back at once";
+  RECT box{};
+  for (HRGN bad : {a, HRGN{0}, HRGN{-1}, HRGN{7}, HRGN{0x10000}}) {
+    EXPECT_FALSE(DeleteObject(bad));
+    EXPECT_EQ(CombineRgn(bad, b, b, RGN_OR), ERROR);
+    EXPECT_EQ(CombineRgn(b, bad, b, RGN_OR), ERROR);
+    EXPECT_EQ(CombineRgn(b, b, bad, RGN_OR), ERROR);
+    EXPECT_EQ(GetRgnBox(bad, &box), ERROR);
+    EXPECT_TRUE(RegionRects(bad).empty());
+  }
+  EXPECT_EQ(GetRgnBox(b, nullptr), ERROR);
+  EXPECT_TRUE(DeleteObject(b));
+}
+
+TEST_F(Gdi, SwappedEdgesAreOrdered) {
+  const HRGN a = CreateRectRgn(5, 4, 1, 2);
+  RECT box{};
+  EXPECT_EQ(GetRgnBox(a, &box), SIMPLEREGION);
+  EXPECT_EQ(box.left, 1);
+  EXPECT_EQ(box.top, 2);
+  EXPECT_EQ(box.right, 5);
+  EXPECT_EQ(box.bottom, 4);
+  DeleteObject(a);
+}
+
+TEST_F(Gdi, WindowOwnsAcceptedRegion) {
+  RecordingPeer peer;
+  const HWND w = RegisterWindow(peer);
+  const HRGN first = CreateRectRgn(4, 22, 10, 23);
+  ASSERT_NE(SetWindowRgn(w, first, -1), 0);
+  ASSERT_EQ(peer.calls.size(), 1u);
+  EXPECT_TRUE(peer.calls[0].shaped);
+  EXPECT_TRUE(peer.calls[0].redraw);
+  ASSERT_EQ(peer.calls[0].rects.size(), 1u);
+  EXPECT_EQ(peer.calls[0].rects[0].left, 4);
+
+  EXPECT_FALSE(DeleteObject(first)) << "the window owns it";
+  EXPECT_EQ(CombineRgn(first, first, first, RGN_OR), ERROR) << "no change behind the window's back";
+  EXPECT_EQ(RegionOwner(first), w);
+
+  // A second region replaces the first, which the window frees.
+  const HRGN second = CreateRectRgn(0, 0, 3, 3);
+  const std::size_t before = LiveRegionCount();
+  ASSERT_NE(SetWindowRgn(w, second, FALSE), 0);
+  EXPECT_EQ(LiveRegionCount(), before - 1);
+  EXPECT_EQ(GetRgnBox(first, nullptr), ERROR);
+  EXPECT_FALSE(peer.calls.back().redraw);
+
+  // Another window cannot take a region this one owns.
+  RecordingPeer otherPeer;
+  const HWND other = RegisterWindow(otherPeer);
+  EXPECT_EQ(SetWindowRgn(other, second, TRUE), 0);
+  EXPECT_TRUE(otherPeer.calls.empty());
+
+  // GetWindowRgn copies the shape into a region of the caller's.
+  const HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(w, copy), SIMPLEREGION);
+  EXPECT_TRUE(EqualRgn(copy, second));
+  EXPECT_EQ(GetWindowRgn(other, copy), ERROR);
+  DeleteObject(copy);
+
+  // Destroying the window frees its region.
+  UnregisterWindow(w);
+  EXPECT_EQ(GetRgnBox(second, nullptr), ERROR);
+  UnregisterWindow(other);
+}
+
+TEST_F(Gdi, RefusedRegionStaysWithCaller) {
+  const HRGN r = CreateRectRgn(0, 0, 5, 5);
+  EXPECT_EQ(SetWindowRgn(0x7FFE, r, TRUE), 0);  // no such window
+  EXPECT_EQ(RegionOwner(r), 0);
+  EXPECT_TRUE(DeleteObject(r)) << "after a refusal the caller frees it";
+}
+
+TEST_F(Gdi, NullRegionMakesWindowRectangular) {
+  RecordingPeer peer;
+  const HWND w = RegisterWindow(peer);
+  ASSERT_NE(SetWindowRgn(w, CreateRectRgn(0, 0, 5, 5), TRUE), 0);
+  ASSERT_NE(SetWindowRgn(w, 0, TRUE), 0);
+  EXPECT_FALSE(peer.calls.back().shaped);
+  EXPECT_TRUE(peer.calls.back().rects.empty());
+  EXPECT_EQ(WindowRegion(w), 0);
+  UnregisterWindow(w);
+}
+
+TEST(SystemMetrics, FrameAgreesWithMetrics) {
+  const FrameMetrics f = LayerFrame();
+  EXPECT_EQ(f.left, GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXDLGFRAME));
+  EXPECT_EQ(f.top, GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER) +
+                       GetSystemMetrics(SM_CYDLGFRAME));
+  EXPECT_GT(GetSystemMetrics(SM_CYCAPTION), 0);
+  EXPECT_EQ(GetSystemMetrics(9999), 0);
+}
+
+}  // namespace

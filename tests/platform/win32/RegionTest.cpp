@@ -1,0 +1,273 @@
+// The region engine against a per-pixel model: every union (and the other set
+// operations) must hold exactly the pixels that painting the rectangles into a grid
+// gives, in the one canonical banded form that self_check() verifies.
+#include "platform/win32/Region.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using win32::LONG;
+using win32::RECT;
+using win32::Region;
+using win32::RegionKind;
+using win32::RegionOp;
+
+// Pixels of a W x H grid whose top-left pixel is (kOrigin, kOrigin).
+constexpr int kOrigin = -5;
+
+struct Grid {
+  int w, h;
+  std::vector<char> px;
+  Grid(int width, int height) : w(width), h(height), px(std::size_t(width) * height, 0) {}
+  char& at(int x, int y) { return px[std::size_t(y - kOrigin) * w + (x - kOrigin)]; }
+  char at(int x, int y) const { return px[std::size_t(y - kOrigin) * w + (x - kOrigin)]; }
+  void Paint(const RECT& r) {
+    for (int y = std::max<int>(r.top, kOrigin); y < std::min<int>(r.bottom, kOrigin + h); ++y)
+      for (int x = std::max<int>(r.left, kOrigin); x < std::min<int>(r.right, kOrigin + w); ++x)
+        at(x, y) = 1;
+  }
+  RegionKind Kind() const {
+    int l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN, n = 0;
+    for (int y = kOrigin; y < kOrigin + h; ++y)
+      for (int x = kOrigin; x < kOrigin + w; ++x)
+        if (at(x, y)) l = std::min(l, x), r = std::max(r, x + 1), t = std::min(t, y),
+                      b = std::max(b, y + 1), ++n;
+    if (n == 0) return RegionKind::Empty;
+    return n == (r - l) * (b - t) ? RegionKind::Simple : RegionKind::Complex;
+  }
+};
+
+// The region holds exactly the pixels of the grid, its list is canonical, and its kind
+// and box agree with the grid.
+void ExpectMatches(const Region& region, const Grid& want) {
+  ASSERT_TRUE(region.self_check());
+  Grid got(want.w, want.h);
+  for (const RECT& r : region.Rects()) {
+    ASSERT_GE(r.left, kOrigin);
+    ASSERT_LE(r.right, kOrigin + want.w);
+    got.Paint(r);
+  }
+  for (int y = kOrigin; y < kOrigin + want.h; ++y)
+    for (int x = kOrigin; x < kOrigin + want.w; ++x) {
+      ASSERT_EQ(got.at(x, y), want.at(x, y)) << "pixel " << x << "," << y;
+      ASSERT_EQ(region.Contains(x, y), want.at(x, y) != 0) << "Contains " << x << "," << y;
+    }
+  EXPECT_EQ(region.Kind(), want.Kind());
+}
+
+struct UnionCase {
+  const char* name;
+  std::vector<RECT> rects;
+  std::size_t canonicalRects;  // size of the banded list of the union
+};
+
+class UnionTable : public testing::TestWithParam<UnionCase> {};
+
+TEST_P(UnionTable, MatchesPixelModelInEveryOrder) {
+  std::vector<RECT> rects = GetParam().rects;
+  std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) {
+    return std::tie(a.top, a.left, a.bottom, a.right) < std::tie(b.top, b.left, b.bottom, b.right);
+  });
+  Grid want(40, 40);
+  for (const RECT& r : rects) want.Paint(r);
+  int orders = 0;
+  do {
+    Region region;
+    for (const RECT& r : rects) region.UnionRect(r);
+    ExpectMatches(region, want);
+    EXPECT_EQ(region.Rects().size(), GetParam().canonicalRects);
+  } while (++orders < 120 &&
+           std::next_permutation(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) {
+             return std::tie(a.top, a.left, a.bottom, a.right) <
+                    std::tie(b.top, b.left, b.bottom, b.right);
+           }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Region, UnionTable,
+    testing::Values(
+        UnionCase{"one_rect", {{1, 1, 4, 3}}, 1},
+        UnionCase{"width_0", {{3, 1, 3, 9}}, 0},
+        UnionCase{"height_0_with_rect", {{0, 2, 9, 2}, {1, 1, 2, 2}}, 1},
+        UnionCase{"width_0_first", {{3, 1, 3, 9}, {1, 1, 4, 2}}, 1},
+        UnionCase{"repeated", {{1, 1, 4, 2}, {1, 1, 4, 2}, {1, 1, 4, 2}}, 1},
+        UnionCase{"touching_in_x_merge", {{1, 1, 3, 2}, {3, 1, 6, 2}}, 1},
+        UnionCase{"gap_in_x", {{1, 1, 3, 2}, {4, 1, 6, 2}}, 2},
+        UnionCase{"adjacent_y_rects_coalesce", {{1, 1, 4, 2}, {1, 2, 4, 3}, {1, 3, 4, 4}}, 1},
+        UnionCase{"dont_merge_y", {{1, 1, 4, 2}, {1, 2, 5, 3}}, 2},
+        UnionCase{"gap_in_y", {{1, 1, 4, 2}, {1, 3, 4, 4}}, 2},
+        UnionCase{"overlap_cross", {{0, 3, 9, 5}, {3, 0, 5, 9}}, 3},
+        UnionCase{"contained", {{0, 0, 9, 9}, {2, 2, 4, 4}, {7, 1, 8, 8}}, 1},
+        UnionCase{"l_shape_to_rect", {{0, 0, 2, 4}, {2, 0, 4, 2}, {2, 2, 4, 4}}, 1},
+        UnionCase{"staircase", {{0, 0, 2, 2}, {1, 1, 3, 3}, {2, 2, 4, 4}}, 4},
+        UnionCase{"negative_coords", {{-5, -5, -2, -4}, {-3, -4, 1, -1}}, 2}),
+    [](const testing::TestParamInfo<UnionCase>& info) { return std::string(info.param.name); });
+
+// Random rectangles, some of width or height 0, many overlapping, repeated and
+// touching; small and large counts so both the direct merge and the pending path run.
+TEST(Region, RandomUnionsMatchPixelModel) {
+  std::mt19937 rng(20240601);
+  for (int round = 0; round < 60; ++round) {
+    const int count = round < 40 ? 1 + int(rng() % 30) : 100 + int(rng() % 900);
+    std::vector<RECT> rects;
+    for (int i = 0; i < count; ++i) {
+      const LONG l = kOrigin + LONG(rng() % 40), t = kOrigin + LONG(rng() % 40);
+      const LONG w = LONG(rng() % 6), h = LONG(rng() % 3);
+      rects.push_back({l, t, std::min<LONG>(l + w, kOrigin + 40), std::min<LONG>(t + h, kOrigin + 40)});
+      if (rng() % 5 == 0) rects.push_back(rects.back());
+    }
+    Grid want(40, 40);
+    for (const RECT& r : rects) want.Paint(r);
+    Region forward, shuffled, sorted;
+    for (const RECT& r : rects) forward.UnionRect(r);
+    std::shuffle(rects.begin(), rects.end(), rng);
+    for (const RECT& r : rects) shuffled.UnionRect(r);
+    std::sort(rects.begin(), rects.end(),
+              [](const RECT& a, const RECT& b) { return std::tie(a.top, a.left) < std::tie(b.top, b.left); });
+    for (const RECT& r : rects) sorted.UnionRect(r);
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectMatches(forward, want);
+    ExpectMatches(shuffled, want);
+    ExpectMatches(sorted, want);
+    EXPECT_TRUE(forward == shuffled);
+    EXPECT_TRUE(forward == sorted);
+  }
+}
+
+// Scan-ordered runs of one pixel height, as the builder adds them: all go through the
+// append path, and equal rows still end up as one band.
+TEST(Region, ScanOrderedRunsAppendAndCoalesce) {
+  std::mt19937 rng(7);
+  Grid want(40, 40);
+  Region region;
+  std::vector<RECT> row;
+  for (LONG y = kOrigin; y < kOrigin + 40; ++y) {
+    if (y % 3 != 0 || row.empty()) {  // every third row repeats the one above
+      row.clear();
+      for (LONG x = kOrigin; x < kOrigin + 40; ++x)
+        if (rng() % 2) {
+          LONG end = x + 1;
+          while (end < kOrigin + 40 && rng() % 2) ++end;
+          row.push_back({x, 0, end, 0});
+          x = end;
+        }
+    }
+    for (RECT r : row) {
+      r.top = y;
+      r.bottom = y + 1;
+      want.Paint(r);
+      region.UnionRect(r);
+      ASSERT_NE(region.Kind(), RegionKind::Empty);
+    }
+  }
+  ExpectMatches(region, want);
+}
+
+// The runs of a noise bitmap large enough that most rectangles go through the pending
+// list and its bulk merges; with repeats and overlapping extra rectangles mixed in.
+TEST(Region, ShuffledNoiseRunsMatchPixelModel) {
+  std::mt19937 rng(99);
+  constexpr int kSize = 150;
+  std::vector<RECT> rects;
+  for (LONG y = kOrigin; y < kOrigin + kSize; ++y)
+    for (LONG x = kOrigin; x < kOrigin + kSize; ++x)
+      if (rng() % 2) {
+        LONG end = x + 1;
+        while (end < kOrigin + kSize && rng() % 2) ++end;
+        rects.push_back({x, y, end, y + 1});
+        x = end;
+      }
+  const std::size_t runs = rects.size();
+  for (int i = 0; i < 300; ++i) rects.push_back(rects[rng() % runs]);
+  for (int i = 0; i < 50; ++i) {
+    const LONG l = kOrigin + LONG(rng() % (kSize - 8)), t = kOrigin + LONG(rng() % (kSize - 8));
+    rects.push_back({l, t, l + 1 + LONG(rng() % 8), t + 1 + LONG(rng() % 8)});
+  }
+  Grid want(kSize, kSize);
+  for (const RECT& r : rects) want.Paint(r);
+  for (int order = 0; order < 3; ++order) {
+    std::shuffle(rects.begin(), rects.end(), rng);
+    Region region;
+    for (const RECT& r : rects) {
+      region.UnionRect(r);
+      ASSERT_NE(region.Kind(), win32::RegionKind::Empty);
+    }
+    ExpectMatches(region, want);
+  }
+}
+
+TEST(Region, KindAfterEachStep) {
+  Region r;
+  EXPECT_EQ(r.Kind(), RegionKind::Empty);
+  r.UnionRect({0, 0, 0, 5});
+  EXPECT_EQ(r.Kind(), RegionKind::Empty);
+  r.UnionRect({0, 0, 2, 1});
+  EXPECT_EQ(r.Kind(), RegionKind::Simple);
+  r.UnionRect({0, 1, 2, 2});  // below, same span: still one rectangle
+  EXPECT_EQ(r.Kind(), RegionKind::Simple);
+  r.UnionRect({3, 1, 4, 2});
+  EXPECT_EQ(r.Kind(), RegionKind::Complex);
+  r.UnionRect({0, 0, 4, 2});
+  EXPECT_EQ(r.Kind(), RegionKind::Simple);
+  EXPECT_TRUE(r.self_check());
+}
+
+// A region filled up in random order, most of it through the pending list: its kind
+// follows the pixel model at every step and ends as one rectangle.
+TEST(Region, PendingFillKindFollowsModel) {
+  std::vector<RECT> rects;
+  for (LONG y = 0; y < 30; ++y)
+    for (LONG x = 0; x < 30; x += 3) rects.push_back({x, y, x + 3, y + 1});
+  std::shuffle(rects.begin(), rects.end(), std::mt19937(3));
+  Region r;
+  Grid want(40, 40);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    r.UnionRect(rects[i]);
+    want.Paint(rects[i]);
+    ASSERT_EQ(r.Kind(), want.Kind()) << "after " << i + 1;
+  }
+  EXPECT_EQ(r.Kind(), RegionKind::Simple);
+  ASSERT_EQ(r.Rects().size(), 1u);
+  EXPECT_EQ(r.Box().right, 30);
+  EXPECT_TRUE(r.self_check());
+}
+
+TEST(Region, OtherOperationsMatchPixelModel) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 40; ++round) {
+    Region a, b;
+    Grid ga(40, 40), gb(40, 40);
+    for (int i = 0; i < 12; ++i) {
+      const LONG l = kOrigin + LONG(rng() % 36), t = kOrigin + LONG(rng() % 36);
+      RECT r{l, t, l + 1 + LONG(rng() % 4), t + 1 + LONG(rng() % 4)};
+      (i % 2 ? a : b).UnionRect(r);
+      (i % 2 ? ga : gb).Paint(r);
+    }
+    struct Op {
+      RegionOp op;
+      bool (*keep)(bool, bool);
+    } ops[] = {{RegionOp::Or, [](bool p, bool q) { return p || q; }},
+               {RegionOp::And, [](bool p, bool q) { return p && q; }},
+               {RegionOp::Xor, [](bool p, bool q) { return p != q; }},
+               {RegionOp::Diff, [](bool p, bool q) { return p && !q; }}};
+    for (const Op& op : ops) {
+      Grid want(40, 40);
+      for (int y = kOrigin; y < kOrigin + 40; ++y)
+        for (int x = kOrigin; x < kOrigin + 40; ++x) want.at(x, y) = op.keep(ga.at(x, y), gb.at(x, y));
+      Region out;
+      out.Combine(a, b, op.op);
+      ExpectMatches(out, want);
+      Region inPlace = a;  // destination is also the first source
+      inPlace.Combine(b, op.op);
+      EXPECT_TRUE(inPlace == out);
+    }
+  }
+}
+
+}  // namespace
