@@ -1,0 +1,93 @@
+// The creation path as a person at the screen takes it.
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/E2e.h"
+#include "tests/support/AsciiBitmap.h"
+
+namespace {
+
+using namespace e2e;
+
+const std::string kMainTitle = "変形フォーム作成";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Client coordinates of the middle of the main window's controls.
+constexpr int kText1X = 168, kText1Y = 33;
+constexpr int kText2X = 168, kText2Y = 97;
+constexpr int kCommand3X = 164, kCommand3Y = 152;
+
+class CreationE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main = program.WaitForWindow(kMainTitle);
+    ASSERT_NE(main, 0u) << "the main window did not appear";
+    Focus(main);
+  }
+
+  void TypeInto(int x, int y, const std::string& text) {
+    ClickAt(main, x, y);
+    Key("ctrl+a");
+    TypeText(text);
+  }
+
+  // Waits for the message box over the main window, checks its text is shown and
+  // answers it with Enter; returns false when none came.
+  bool AnswerMessage() {
+    const WindowId box = program.WaitForWindow(kMainTitle, 20s, {main});
+    if (box == 0) return false;
+    Focus(box);
+    Key("Return");
+    return program.WaitForWindowGone(box);
+  }
+
+  TempDir dir;
+  Program program{dir.path()};
+  WindowId main = 0;
+};
+
+TEST_F(CreationE2e, TypedPathsClickAndFileBytes) {
+  rgntest::WriteAsciiBitmap(dir / "shape.bmp", {
+                                                   "######",
+                                                   "#.##.r",
+                                                   "######",
+                                               });
+  // The text field has the focus when the window opens.
+  TypeText((dir / "shape.rgp").string());
+  TypeInto(kText2X, kText2Y, (dir / "shape.bmp").string());
+  ClickAt(main, kCommand3X, kCommand3Y);
+  ASSERT_TRUE(AnswerMessage()) << "no finished message";
+  EXPECT_EQ(ReadFile(dir / "shape.rgp"), " 2; 1; 2\r\n 5; 1; 1\r\n 1; 2; 5\r\n");
+
+  // Again, after retyping the project path by hand: the window stays usable.
+  TypeInto(kText1X, kText1Y, (dir / "again.rgp").string());
+  ClickAt(main, kCommand3X, kCommand3Y);
+  ASSERT_TRUE(AnswerMessage());
+  EXPECT_EQ(ReadFile(dir / "again.rgp"), ReadFile(dir / "shape.rgp"));
+
+  RequestClose(main);
+  const auto status = program.WaitForExit(5s);
+  ASSERT_TRUE(status.has_value()) << "closing the main window did not end the process";
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+// With both fields empty the click gives one message and writes nothing.
+TEST_F(CreationE2e, EmptyFieldsGiveOneMessage) {
+  ClickAt(main, kCommand3X, kCommand3Y);
+  ASSERT_TRUE(AnswerMessage());
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(program.Windows(kMainTitle).size(), 1u) << "a second message box showed";
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include "tests/e2e/E2e.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include <algorithm>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+std::filesystem::path FromEnv(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') {
+    throw std::runtime_error(std::string(name) + " is not set (run the tests through ctest)");
+  }
+  return value;
+}
+
+// One connection to the X server for the whole test program.
+Display* Dpy() {
+  static Display* display = [] {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) throw std::runtime_error("cannot open the X display in $DISPLAY");
+    return d;
+  }();
+  return display;
+}
+
+std::vector<char*> Argv(const std::vector<std::string>& argv) {
+  std::vector<char*> out;
+  for (const std::string& a : argv) out.push_back(const_cast<char*>(a.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+std::filesystem::path ProgramPath() { return FromEnv("RGN_BIN_DIR") / "app" / "rgnform"; }
+std::filesystem::path TestDataDir() { return FromEnv("RGN_TEST_DATA"); }
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "rgn-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string RunTool(const std::vector<std::string>& argv, int* status) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  pid_t pid = -1;
+  std::vector<char*> args = Argv(argv);
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
+  }
+  std::string out;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n > 0) {
+      out.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(fds[0]);
+  int st = 0;
+  while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+  }
+  if (status != nullptr) *status = st;
+  return out;
+}
+
+Program::Program(const std::filesystem::path& workDir, const std::filesystem::path& exe) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  const std::string path = exe.string();
+  std::vector<char*> args = Argv({path});
+  const int rc = posix_spawn(&pid_, path.c_str(), &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + path + ": " + std::strerror(rc));
+}
+
+Program::~Program() { Kill(); }
+
+bool Program::Running() {
+  if (reaped_) return false;
+  const pid_t r = waitpid(pid_, &status_, WNOHANG);
+  if (r == pid_) reaped_ = true;
+  return !reaped_;
+}
+
+std::optional<int> Program::WaitForExit(Duration timeout) {
+  if (!WaitUntil([this] { return !Running(); }, timeout)) return std::nullopt;
+  return status_;
+}
+
+void Program::Kill() {
+  if (pid_ <= 0 || reaped_) return;
+  kill(pid_, SIGKILL);
+  while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+  }
+  reaped_ = true;
+}
+
+std::vector<WindowId> Program::Windows(const std::string& title) {
+  int status = 0;
+  const std::string out = RunTool(
+      {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_)}, &status);
+  std::vector<WindowId> found;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) continue;
+    const WindowId id = std::stoul(line);
+    if (WindowVisible(id) && WindowTitle(id) == title) found.push_back(id);
+  }
+  return found;
+}
+
+WindowId Program::WaitForWindow(const std::string& title, Duration timeout,
+                                const std::vector<WindowId>& except) {
+  WindowId result = 0;
+  WaitUntil(
+      [&] {
+        for (WindowId id : Windows(title)) {
+          if (std::find(except.begin(), except.end(), id) == except.end()) {
+            result = id;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeout);
+  return result;
+}
+
+bool Program::WaitForWindowGone(WindowId window, Duration timeout) {
+  return WaitUntil([&] { return !WindowVisible(window); }, timeout);
+}
+
+std::string WindowTitle(WindowId window) {
+  Display* d = Dpy();
+  const Atom netWmName = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(d, window, netWmName, 0, 4096, False, utf8, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr) {
+    title.assign(reinterpret_cast<char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  return title;
+}
+
+namespace {
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+bool WindowVisible(WindowId window) {
+  Display* d = Dpy();
+  auto* previous = XSetErrorHandler(IgnoreXErrors);
+  XWindowAttributes attributes{};
+  const Status ok = XGetWindowAttributes(d, window, &attributes);
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  return ok != 0 && attributes.map_state == IsViewable;
+}
+
+Geometry WindowGeometry(WindowId window) {
+  Display* d = Dpy();
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(d, window, &attributes);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+void Focus(WindowId window) {
+  RunTool({"xdotool", "windowraise", std::to_string(window)});
+  RunTool({"xdotool", "windowfocus", "--sync", std::to_string(window)});
+  std::this_thread::sleep_for(200ms);
+}
+
+void TypeText(const std::string& text) {
+  RunTool({"xdotool", "type", "--delay", "20", "--", text});
+}
+
+void Key(const std::string& keys) { RunTool({"xdotool", "key", "--", keys}); }
+
+void ClickAt(WindowId window, int x, int y) {
+  RunTool({"xdotool", "mousemove", "--sync", "--window", std::to_string(window),
+           std::to_string(x), std::to_string(y)});
+  std::this_thread::sleep_for(100ms);
+  RunTool({"xdotool", "click", "1"});
+}
+
+void RequestClose(WindowId window) {
+  Display* d = Dpy();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &event);
+  XFlush(d);
+}
+
+QImage Screenshot() {
+  const std::string png = RunTool({"import", "-window", "root", "png:-"});
+  QImage image;
+  image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()),
+                     "PNG");
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Screenshot(WindowId window) {
+  const Geometry g = WindowGeometry(window);
+  return Screenshot().copy(g.x, g.y, g.width, g.height);
+}
+
+}  // namespace e2e
