@@ -1,0 +1,42 @@
+#include "platform/qt/ClientArea.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/qt/QtConvert.h"
+
+namespace qtk {
+
+ClientArea::ClientArea(QWidget* parent) : QWidget(parent), backColor_(Qt::lightGray) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClientArea::setBackColor(const QColor& color) {
+  backColor_ = color;
+  update();
+}
+
+void ClientArea::setPicture(const forms::Picture& picture) {
+  picture_ = picture;
+  image_ = ToQImage(picture_);
+  update();
+}
+
+void ClientArea::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), backColor_);
+  if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                     rect().contains(event->position().toPoint());
+  pressed_ = false;
+  if (click && onClick) onClick();
+}
+
+}  // namespace qtk

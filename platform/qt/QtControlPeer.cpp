@@ -1,0 +1,99 @@
+#include "platform/qt/QtControlPeer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/qt/PictureWidget.h"
+#include "platform/qt/QtConvert.h"
+
+namespace qtk {
+namespace {
+
+QWidget* MakeWidget(forms::Control& control, forms::ControlKind kind, QWidget* parent) {
+  switch (kind) {
+    case forms::ControlKind::Label: {
+      auto* label = new QLabel(parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setWordWrap(true);
+      label->setMargin(0);
+      label->setFocusPolicy(Qt::NoFocus);
+      return label;
+    }
+    case forms::ControlKind::TextBox: {
+      auto* edit = new QLineEdit(parent);
+      edit->setFocusPolicy(Qt::StrongFocus);
+      QObject::connect(edit, &QLineEdit::textChanged, edit, [&control](const QString& text) {
+        control.OnPeerTextChanged(FromQString(text));
+      });
+      return edit;
+    }
+    case forms::ControlKind::CommandButton: {
+      auto* button = new QPushButton(parent);
+      button->setAutoDefault(false);
+      button->setFocusPolicy(Qt::StrongFocus);
+      QObject::connect(button, &QPushButton::clicked, button, [&control] { control.OnPeerClick(); });
+      return button;
+    }
+    case forms::ControlKind::PictureBox:
+      return new PictureWidget(parent);
+  }
+  return new QWidget(parent);
+}
+
+}  // namespace
+
+QtControlPeer::QtControlPeer(forms::Control& control, forms::ControlKind kind, QWidget* parent)
+    : kind_(kind), widget_(MakeWidget(control, kind, parent)) {}
+
+QtControlPeer::~QtControlPeer() { delete widget_.data(); }
+
+void QtControlPeer::SetGeometry(int x, int y, int width, int height) {
+  if (widget_) widget_->setGeometry(x, y, width, height);
+}
+
+void QtControlPeer::SetVisible(bool visible) {
+  if (widget_) widget_->setVisible(visible);
+}
+
+void QtControlPeer::SetEnabled(bool enabled) {
+  if (widget_) widget_->setEnabled(enabled);
+}
+
+void QtControlPeer::SetText(const std::u16string& text) {
+  const QString q = ToQString(text);
+  if (auto* label = qobject_cast<QLabel*>(widget_)) {
+    label->setText(q);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
+    if (edit->text() != q) edit->setText(q);
+  } else if (auto* button = qobject_cast<QPushButton*>(widget_)) {
+    button->setText(q);
+  }
+}
+
+void QtControlPeer::SetFocus() {
+  if (widget_ && widget_->focusPolicy() != Qt::NoFocus) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool QtControlPeer::HasFocus() const {
+  return widget_ && widget_->window()->focusWidget() == widget_;
+}
+
+void QtControlPeer::SetPicture(const forms::Picture& picture) {
+  if (auto* box = qobject_cast<PictureWidget*>(widget_)) box->setPicture(picture);
+}
+
+void QtControlPeer::SetBackColor(std::uint32_t bgr) {
+  if (auto* box = qobject_cast<PictureWidget*>(widget_)) box->setBackColor(ToQColor(bgr));
+}
+
+void QtControlPeer::SetBorderWidth(int pixels) {
+  if (auto* box = qobject_cast<PictureWidget*>(widget_)) box->setBorderWidth(pixels);
+}
+
+void QtControlPeer::Click() {
+  if (auto* button = qobject_cast<QPushButton*>(widget_)) button->click();
+}
+
+}  // namespace qtk

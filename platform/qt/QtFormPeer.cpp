@@ -1,0 +1,89 @@
+#include "platform/qt/QtFormPeer.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/qt/QtControlPeer.h"
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/WindowShape.h"
+
+namespace qtk {
+
+QtFormPeer::QtFormPeer(forms::Form& form) : window_(new FormWindow(form)) {
+  handle_ = win32::RegisterWindow(*this);
+  window_->setHandle(handle_);
+}
+
+QtFormPeer::~QtFormPeer() {
+  win32::UnregisterWindow(handle_);
+  if (window_) {
+    window_->detach();
+    window_->hide();
+    // Not deleted at once: this may run inside one of the window's own handlers.
+    window_->deleteLater();
+  }
+}
+
+std::unique_ptr<forms::ControlPeer> QtFormPeer::CreateControl(forms::Control& control,
+                                                              forms::ControlKind kind) {
+  return std::make_unique<QtControlPeer>(control, kind, window_->client());
+}
+
+void QtFormPeer::SetCaption(const std::u16string& caption) {
+  window_->setWindowTitle(ToQString(caption));
+  window_->update();
+}
+
+void QtFormPeer::SetFrame(const forms::FrameSettings& frame) { window_->setFrame(frame); }
+
+void QtFormPeer::SetBackColor(std::uint32_t bgr) { window_->client()->setBackColor(ToQColor(bgr)); }
+
+void QtFormPeer::SetPicture(const forms::Picture& picture) { window_->client()->setPicture(picture); }
+
+void QtFormPeer::SetMousePointer(forms::MousePointerKind pointer) {
+  if (pointer == forms::MousePointerKind::Hourglass) {
+    window_->setCursor(Qt::WaitCursor);
+  } else {
+    window_->unsetCursor();
+  }
+}
+
+void QtFormPeer::SetFont(const forms::Font& font) { window_->setFont(ToQFont(font)); }
+
+void QtFormPeer::SetClientSize(int width, int height) { window_->setClientSize(QSize(width, height)); }
+
+void QtFormPeer::MoveClient(int x, int y) { window_->setClientScreenPos(QPoint(x, y)); }
+
+void QtFormPeer::CenterOnScreen(int outerWidth, int outerHeight, int frameLeft, int frameTop) {
+  QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  MoveClient(area.x() + (area.width() - outerWidth) / 2 + frameLeft,
+             area.y() + (area.height() - outerHeight) / 2 + frameTop);
+}
+
+void QtFormPeer::SetTabOrder(const std::vector<forms::ControlPeer*>& order) {
+  QWidget* previous = nullptr;
+  for (forms::ControlPeer* peer : order) {
+    QWidget* w = static_cast<QtControlPeer*>(peer)->widget();
+    if (w == nullptr || w->focusPolicy() == Qt::NoFocus) continue;
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+void QtFormPeer::Show() {
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+void QtFormPeer::Hide() { window_->hide(); }
+
+bool QtFormPeer::IsVisible() const { return window_ && window_->isVisible(); }
+
+void QtFormPeer::ApplyShape(std::span<const win32::RECT> rects, bool shaped, bool redraw) {
+  ApplyWindowShape(*window_, rects, shaped, redraw);
+}
+
+}  // namespace qtk

@@ -1,0 +1,74 @@
+#include "platform/qt/QtPictureDecoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+#include "platform/forms/PictureError.h"
+#include "platform/qt/BmpHeader.h"
+#include "platform/qt/QtConvert.h"
+
+namespace qtk {
+namespace {
+
+using Kind = forms::PictureError::Kind;
+
+[[noreturn]] void Fail(Kind kind, const std::u16string& path, const QString& reason) {
+  throw forms::PictureError(kind, path, reason.toStdString());
+}
+
+bool TooLarge(const QSize& size) {
+  return size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
+         static_cast<long long>(size.width()) * size.height() * 4 > kMaxPictureBytes;
+}
+
+}  // namespace
+
+forms::Picture DecodePictureFile(const std::u16string& path) {
+  const QString name = ToQString(path);
+  const QFileInfo info(name);
+  if (name.isEmpty() || !info.exists()) Fail(Kind::NotFound, path, QStringLiteral("no such file"));
+  if (info.isDir()) Fail(Kind::NotFound, path, QStringLiteral("is a folder"));
+
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) Fail(Kind::Unreadable, path, file.errorString());
+
+  // BMP: the claimed size and the length of the pixel data, from the headers.
+  const QByteArray start = file.peek(64);
+  const auto bmp = BmpHeader::Parse(std::span(reinterpret_cast<const std::uint8_t*>(start.data()),
+                                              static_cast<std::size_t>(start.size())));
+  if (bmp) {
+    if (bmp->width > kMaxPictureSide || bmp->height > kMaxPictureSide ||
+        bmp->width * bmp->height * 4 > kMaxPictureBytes) {
+      Fail(Kind::TooLarge, path, QStringLiteral("%1 x %2 pixels").arg(bmp->width).arg(bmp->height));
+    }
+    const std::int64_t required = bmp->RequiredFileSize();
+    if (required > file.size()) {
+      Fail(Kind::Unreadable, path,
+           QStringLiteral("pixel data cut short (%1 of %2 bytes)").arg(file.size()).arg(required));
+    }
+  }
+
+  // The reader refuses to allocate beyond this (in megabytes) even for formats whose
+  // size is only known while decoding.
+  QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes / (1024 * 1024)));
+  QImageReader reader(&file);
+  reader.setDecideFormatFromContent(true);
+  if (!reader.canRead()) Fail(Kind::NotAPicture, path, QStringLiteral("unknown picture format"));
+
+  const QSize claimed = reader.size();
+  if (claimed.isValid() && TooLarge(claimed)) {
+    Fail(Kind::TooLarge, path,
+         QStringLiteral("%1 x %2 pixels").arg(claimed.width()).arg(claimed.height()));
+  }
+
+  QImage image;
+  if (!reader.read(&image) || image.isNull()) {
+    Fail(Kind::Unreadable, path, reader.errorString());
+  }
+  if (TooLarge(image.size())) Fail(Kind::TooLarge, path, QStringLiteral("picture too large"));
+  return ToPicture(image);
+}
+
+}  // namespace qtk
