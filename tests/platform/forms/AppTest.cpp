@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/forms/App.h"
+#include "platform/forms/Picture.h"
+#include "platform/forms/PictureError.h"
+
+namespace {
+
+std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+TEST(App, AppPathIsTheExecutablesFolder) {
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_EQ(forms::AppPath(), U16(exe.parent_path().string()));
+  EXPECT_NE(forms::AppPath().back(), u'/');
+}
+
+TEST(App, CurDirFollowsTheProcess) {
+  const auto saved = std::filesystem::current_path();
+  std::filesystem::current_path("/tmp");
+  EXPECT_EQ(forms::CurDir(), u"/tmp");
+  std::filesystem::current_path(saved);
+}
+
+TEST(App, TwipsPerPixelWithoutToolkitIs15) {
+  EXPECT_FLOAT_EQ(forms::TwipsPerPixelX(), 15);
+  EXPECT_FLOAT_EQ(forms::TwipsPerPixelY(), 15);
+}
+
+TEST(App, LoadPictureWithoutDecoderFails) {
+  try {
+    forms::LoadPicture(u"/nonexistent.bmp");
+    FAIL() << "no error";
+  } catch (const forms::PictureError& e) {
+    EXPECT_EQ(e.kind(), forms::PictureError::Kind::Unreadable);
+    EXPECT_EQ(e.path(), u"/nonexistent.bmp");
+  }
+}
+
+TEST(AppDeathTest, EndLeavesAtOnceWithCodeZero) {
+  EXPECT_EXIT(
+      {
+        std::atexit([] { std::_Exit(3); });  // an exit handler must not run
+        forms::End();
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
