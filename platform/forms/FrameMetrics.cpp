@@ -1,9 +1,14 @@
 #include "platform/forms/FrameMetrics.h"
 
+#include "platform/win32/SystemMetrics.h"
+
 namespace forms {
 
-// FIXME: read win32::GetSystemMetrics once the layer provides it; these are its
-// classic values (border 1, dialog frame 3, caption 19).
-FrameMetrics CurrentFrameMetrics() { return FrameMetrics{1 + 3, 19, 1 + 3}; }
+FrameMetrics CurrentFrameMetrics() {
+  using namespace win32;
+  return FrameMetrics{GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXDLGFRAME),
+                      GetSystemMetrics(SM_CYCAPTION),
+                      GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYDLGFRAME)};
+}
 
 }  // namespace forms
