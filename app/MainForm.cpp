@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 #include "app/RgnStart.h"
 #include "app/ScanOverflow.h"
+#include "app/UiFont.h"
 #include "platform/forms/App.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Picture.h"
@@ -35,6 +36,7 @@ MainForm::MainForm()
   MaxButton(forms::False);
   StartUpPosition(forms::StartUpPositionKind::WindowsDefault);
   SetClientSize(4995, 3840);
+  Font(UiFont());
 
   Label1.Caption(u"プロジェクトファイル名");
   Label1.Move(120, 120, 2175, 255);

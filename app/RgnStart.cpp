@@ -1,5 +1,6 @@
 #include "app/RgnStart.h"
 
+#include "app/UiFont.h"
 #include "platform/forms/Types.h"
 
 namespace app {
@@ -10,6 +11,7 @@ RgnStart::RgnStart() : Label1(*this), Picture1(*this) {
   MaxButton(forms::False);
   StartUpPosition(forms::StartUpPositionKind::WindowsDefault);
   SetClientSize(4050, 2880);
+  Font(UiFont());
 
   Label1.Caption(u"以下のビットマップに対するリージョンを作成します");
   Label1.Move(120, 120, 3975, 255);
