@@ -1,41 +1,202 @@
 #include "scan/PixelScan.h"
 
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace scan {
 namespace {
 
-constexpr std::uint32_t kColourMask = 0x00FFFFFF;  // the alpha byte is not part of the colour
+using rgnfile::kTableLast;
+using rgnfile::RunRec;
 
-// A row that may reach the table's end: every store is checked.
-bool CollectRowChecked(const std::uint32_t* row, std::int32_t width, std::int32_t y,
-                       PixelRec* Pixels, std::int32_t& PixelCount) {
-  for (std::int32_t x = 1; x < width; ++x) {
-    if ((row[x] & kColourMask) == kColourMask) continue;
-    if (PixelCount == rgnfile::kTableLast) return false;
-    Pixels[++PixelCount] = PixelRec{x, y};
+constexpr std::uint32_t kColourMask = 0x00FFFFFF;  // the alpha byte is not part of the colour
+constexpr std::int32_t kChunk = 4096;              // pixels whose shape bits are taken at once
+constexpr std::int32_t kWords = kChunk / 64;
+
+// Stores a pixel record without reading its cache line first: the pixel table is
+// written once per scan and far larger than the caches.
+inline void StorePixel(PixelRec* slot, std::int32_t x, std::int32_t y) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  const auto packed = static_cast<long long>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(y)) << 32) |
+                                             static_cast<std::uint32_t>(x));
+  _mm_stream_si64(reinterpret_cast<long long*>(slot), packed);
+#else
+  *slot = PixelRec{x, y};
+#endif
+}
+
+inline void StoreFence() {
+#if defined(__SSE2__) && defined(__x86_64__)
+  _mm_sfence();
+#endif
+}
+
+inline bool IsShape(std::uint32_t pixel) { return (pixel & kColourMask) != kColourMask; }
+
+// Bit i set when pixel p[i] is shape, for 64 pixels.
+inline std::uint64_t ShapeBits64(const std::uint32_t* p) {
+#if defined(__SSE2__)
+  const __m128i colour = _mm_set1_epi32(static_cast<int>(kColourMask));
+  std::uint64_t white = 0;
+  for (int g = 0; g < 16; ++g) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * g));
+    const __m128i eq = _mm_cmpeq_epi32(_mm_and_si128(v, colour), colour);
+    white |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(eq))) << (4 * g);
+  }
+  return ~white;
+#else
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 64; ++i) bits |= static_cast<std::uint64_t>(IsShape(p[i])) << i;
+  return bits;
+#endif
+}
+
+// Shape bits of the n (<= kChunk) pixels p[0..n), 64 to a word.
+void ShapeBits(const std::uint32_t* p, std::int32_t n, std::uint64_t* words) {
+  const std::int32_t full = n / 64;
+  for (std::int32_t w = 0; w < full; ++w) words[w] = ShapeBits64(p + 64 * w);
+  if (const std::int32_t rest = n % 64) {
+    std::uint64_t bits = 0;
+    for (std::int32_t i = 0; i < rest; ++i)
+      bits |= static_cast<std::uint64_t>(IsShape(p[64 * full + i])) << i;
+    words[full] = bits;
+  }
+}
+
+// Stores a run record the same way; runs are written once, when their end is known.
+inline void StoreRun(RunRec* slot, std::int32_t x, std::int32_t y, std::int32_t width) {
+#if defined(__SSE2__)
+  int* p = reinterpret_cast<int*>(slot);
+  _mm_stream_si32(p, x);
+  _mm_stream_si32(p + 1, y);
+  _mm_stream_si32(p + 2, width);
+#else
+  *slot = RunRec{x, y, width};
+#endif
+}
+
+// The lists while a picture is scanned. A row has at most one run open at a time: it
+// started at openX and is written when the first white pixel behind it (or the row's
+// end) is reached.
+struct Lists {
+  PixelRec* Pixels;
+  std::int32_t& PixelCount;
+  RunRec* Runs;
+  std::int32_t& RunCount;
+  std::int32_t openX = 0;
+};
+
+template <bool kRuns>
+inline void CloseRun(Lists& l, std::int32_t endX, std::int32_t y) {
+  if constexpr (kRuns) StoreRun(&l.Runs[++l.RunCount], l.openX, y, endX - l.openX);
+}
+
+// One chunk of a row that may reach the table's end: pixel by pixel, every store checked.
+template <bool kRuns>
+bool ChunkChecked(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y,
+                  bool& open, Lists& l) {
+  for (std::int32_t x = x0; x < x1; ++x) {
+    const bool shape = IsShape(row[x]);
+    if (shape) {
+      if (l.PixelCount == kTableLast) {
+        if (open) CloseRun<kRuns>(l, x, y);
+        open = false;
+        return false;
+      }
+      StorePixel(&l.Pixels[++l.PixelCount], x, y);
+      if (!open) l.openX = x;
+    } else if (open) {
+      CloseRun<kRuns>(l, x, y);
+    }
+    open = shape;
   }
   return true;
+}
+
+// One chunk that fits into the table: the shape bits of 64 pixels at a time, then one
+// store per shape pixel and per run (no branch per pixel).
+template <bool kRuns>
+void ChunkFast(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y,
+               bool& open, Lists& l) {
+  std::uint64_t words[kWords];
+  ShapeBits(row + x0, x1 - x0, words);
+  const std::int32_t nWords = (x1 - x0 + 63) / 64;
+  std::int32_t count = l.PixelCount;
+  for (std::int32_t w = 0; w < nWords; ++w) {
+    const std::uint64_t bits = words[w];
+    const std::int32_t base = x0 + 64 * w;
+    for (std::uint64_t b = bits; b; b &= b - 1) StorePixel(&l.Pixels[++count], base + __builtin_ctzll(b), y);
+    if constexpr (kRuns) {
+      const std::uint64_t before = (bits << 1) | (open ? 1 : 0);  // bit i: pixel i - 1 is shape
+      std::uint64_t starts = bits & ~before;
+      // A white pixel behind shape ends a run; bits past the chunk's end are 0, so the
+      // chunk's end is never taken for one.
+      const std::int32_t valid = std::min<std::int32_t>(64, x1 - base);
+      const std::uint64_t inside = valid == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << valid) - 1;
+      std::uint64_t ends = ~bits & before & inside;
+      // Starts and ends alternate: an open run ends first, then each start meets the
+      // next end, and only the last start may stay open.
+      if (open && ends) {
+        CloseRun<kRuns>(l, base + __builtin_ctzll(ends), y);
+        ends &= ends - 1;
+        open = false;
+      }
+      for (; starts; starts &= starts - 1) {
+        l.openX = base + __builtin_ctzll(starts);
+        if (!ends) {
+          open = true;
+          break;
+        }
+        CloseRun<kRuns>(l, base + __builtin_ctzll(ends), y);
+        ends &= ends - 1;
+      }
+    }
+  }
+  l.PixelCount = count;
+  if constexpr (!kRuns) {
+    const std::int32_t last = x1 - 1 - x0;
+    open = (words[last / 64] >> (last % 64)) & 1;
+  }
+}
+
+template <bool kRuns>
+ScanStatus Scan(const PixelView& view, Lists& l) {
+  const std::int32_t width = view.width;
+  for (std::int32_t y = 1; y < view.height; ++y) {
+    const std::uint32_t* row = view.bits + y * view.stride;
+    bool open = false;  // column 0 is never shape
+    for (std::int32_t x0 = 1; x0 < width; x0 += kChunk) {
+      const std::int32_t x1 = std::min(width, x0 + kChunk);
+      if (std::int64_t{l.PixelCount} + (x1 - x0) <= kTableLast) {
+        ChunkFast<kRuns>(row, x0, x1, y, open, l);
+      } else if (!ChunkChecked<kRuns>(row, x0, x1, y, open, l)) {
+        StoreFence();
+        return ScanStatus::TooManyPixels;
+      }
+    }
+    if (open) CloseRun<kRuns>(l, width, y);
+  }
+  StoreFence();
+  return ScanStatus::Ok;
 }
 
 }  // namespace
 
 ScanStatus CollectShapePixels(const PixelView& view, PixelRec* Pixels, std::int32_t& PixelCount) {
-  const std::int32_t width = view.width;
-  for (std::int32_t y = 1; y < view.height; ++y) {
-    const std::uint32_t* row = view.bits + y * view.stride;
-    if (std::int64_t{PixelCount} + (width - 1) > rgnfile::kTableLast) {
-      if (!CollectRowChecked(row, width, y, Pixels, PixelCount)) return ScanStatus::TooManyPixels;
-      continue;
-    }
-    // Branch-free: the candidate always goes to the next free slot and the count moves
-    // on only for a shape pixel. The row fits, so the slot stays within the table.
-    std::int32_t count = PixelCount;
-    for (std::int32_t x = 1; x < width; ++x) {
-      Pixels[count + 1] = PixelRec{x, y};
-      count += (row[x] & kColourMask) != kColourMask;
-    }
-    PixelCount = count;
-  }
-  return ScanStatus::Ok;
+  std::int32_t unusedCount = 0;
+  Lists l{Pixels, PixelCount, nullptr, unusedCount};
+  return Scan<false>(view, l);
+}
+
+ScanStatus ScanShape(const PixelView& view, PixelRec* Pixels, std::int32_t& PixelCount,
+                     rgnfile::RunRec* Runs, std::int32_t& RunCount) {
+  PixelCount = 0;
+  RunCount = 0;
+  Lists l{Pixels, PixelCount, Runs, RunCount};
+  return Scan<true>(view, l);
 }
 
 void MergeRuns(const PixelRec* Pixels, std::int32_t PixelCount, rgnfile::RunRec* Runs,

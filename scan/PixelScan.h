@@ -38,4 +38,11 @@ ScanStatus CollectShapePixels(const PixelView& view, PixelRec* Pixels, std::int3
 void MergeRuns(const PixelRec* Pixels, std::int32_t PixelCount, rgnfile::RunRec* Runs,
                std::int32_t& RunCount);
 
+// Both steps in one pass over the picture: afterwards Pixels, PixelCount, Runs and
+// RunCount hold exactly what CollectShapePixels and then MergeRuns give, from empty
+// lists (both counts are set to 0 first). On overflow returns TooManyPixels; the
+// lists then hold what was found up to the table's end.
+ScanStatus ScanShape(const PixelView& view, PixelRec* Pixels, std::int32_t& PixelCount,
+                     rgnfile::RunRec* Runs, std::int32_t& RunCount);
+
 }  // namespace scan

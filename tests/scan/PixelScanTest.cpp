@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,16 +44,25 @@ Picture Draw(const std::vector<std::string>& rows) {
   return p;
 }
 
+using List = std::vector<std::vector<int>>;
+
 // The main window's two tables, full size.
 struct Tables {
   std::unique_ptr<PixelRec[]> Pixels{new PixelRec[kTableLast + 1]()};
   std::unique_ptr<RunRec[]> Runs{new RunRec[kTableLast + 1]()};
   std::int32_t PixelCount = 0, RunCount = 0;
 
-  void Scan(const Picture& p) {
+  // The two steps, then the one-pass scan, which must leave exactly the same lists.
+  void Scan(const Picture& p) { Scan(p.view()); }
+  void Scan(const scan::PixelView& view) {
     PixelCount = RunCount = 0;
-    ASSERT_EQ(scan::CollectShapePixels(p.view(), Pixels.get(), PixelCount), scan::ScanStatus::Ok);
+    ASSERT_EQ(scan::CollectShapePixels(view, Pixels.get(), PixelCount), scan::ScanStatus::Ok);
     scan::MergeRuns(Pixels.get(), PixelCount, Runs.get(), RunCount);
+    const List pixels = PixelList(), runs = RunList();
+    PixelCount = RunCount = -1;
+    ASSERT_EQ(scan::ScanShape(view, Pixels.get(), PixelCount, Runs.get(), RunCount), scan::ScanStatus::Ok);
+    ASSERT_EQ(PixelList(), pixels);
+    ASSERT_EQ(RunList(), runs);
   }
   std::vector<std::vector<int>> PixelList() const {
     std::vector<std::vector<int>> out;
@@ -65,8 +75,6 @@ struct Tables {
     return out;
   }
 };
-
-using List = std::vector<std::vector<int>>;
 
 TEST(PixelScan, WorkedExampleGivesItsPixelsAndRuns) {
   Tables t;
@@ -114,6 +122,35 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"EmptyPicture", {}, {}}),
     [](const testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
 
+// Runs straight from the picture, as the oracle for random pictures.
+List OracleRuns(const std::vector<std::uint32_t>& bits, int w, int h, std::ptrdiff_t stride) {
+  List runs;
+  for (int y = 1; y < h; ++y)
+    for (int x = 1; x < w; ++x) {
+      bool shape = (bits[y * stride + x] & 0xFFFFFF) != 0xFFFFFF;
+      if (!shape) continue;
+      if (x > 1 && (bits[y * stride + x - 1] & 0xFFFFFF) != 0xFFFFFF) ++runs.back()[2];
+      else runs.push_back({x, y, 1});
+    }
+  return runs;
+}
+
+TEST(PixelScan, RandomPicturesAcrossWordAndChunkEdges) {
+  std::mt19937 rng(99);
+  Tables t;
+  for (int w : {2, 3, 63, 64, 65, 66, 127, 129, 200, 4096, 4097, 4098, 4161, 9000}) {
+    for (int density : {1, 50, 97}) {
+      SCOPED_TRACE(testing::Message() << "width " << w << ", shape " << density << "%");
+      const int h = 7;
+      const std::ptrdiff_t stride = w + 3;
+      std::vector<std::uint32_t> bits(static_cast<std::size_t>(stride) * h);
+      for (auto& px : bits) px = int(rng() % 100) < density ? 0xFF000000u | (rng() & 0xFFFFFE) : 0xFFFFFFFFu;
+      t.Scan(scan::PixelView{bits.data(), w, h, stride});
+      EXPECT_EQ(t.RunList(), OracleRuns(bits, w, h, stride));
+    }
+  }
+}
+
 TEST(PixelScan, HonoursTheRowStride) {
   // A 3 x 2 picture inside rows of 5 pixels; the padding is black and must not count.
   std::vector<std::uint32_t> bits = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0,
@@ -160,6 +197,22 @@ TEST(PixelScan, MoreThanTheTableHoldsStopsAtItsLastSlot) {
   // The last slot holds the millionth pixel in scan order: row 976, column 625.
   EXPECT_EQ(Pixels[kTableLast].Y, kTableLast / (side - 1) + 1);
   EXPECT_EQ(Pixels[kTableLast].X, kTableLast % (side - 1));
+
+  // The one-pass scan stops at the same place, with runs that cover exactly those pixels.
+  std::vector<RunRec> runArea(kTableLast + 1 + 2 * guard, RunRec{-7, -7, -7});
+  RunRec* Runs = runArea.data() + guard;
+  std::int32_t RunCount = 0;
+  EXPECT_EQ(scan::ScanShape({bits.data(), side, side, side}, Pixels, PixelCount, Runs, RunCount),
+            scan::ScanStatus::TooManyPixels);
+  EXPECT_EQ(PixelCount, kTableLast);
+  EXPECT_EQ(RunCount, 976);
+  EXPECT_EQ(Runs[976].Width, 625);
+  for (std::size_t i = 0; i < guard; ++i) {
+    EXPECT_EQ(area[guard + kTableLast + 1 + i].X, mark.X);
+    EXPECT_EQ(runArea[i].X, -7);
+    EXPECT_EQ(runArea[guard + kTableLast + 1 + i].X, -7);
+  }
+  EXPECT_EQ(Runs[0].X, -7);
 }
 
 TEST(PixelScan, ExactlyAFullTableIsAccepted) {
