@@ -152,7 +152,10 @@ void Form::Load() {
       attached = true;
     }
   }
-  if (attached) TabOrderChanged();
+  if (attached) {
+    TabOrderChanged();
+    peer_->SetMousePointer(mousePointer_);  // reaches the new widgets too
+  }
 }
 
 void Form::Unload() {

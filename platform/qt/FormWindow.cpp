@@ -1,6 +1,8 @@
 #include "platform/qt/FormWindow.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QVariant>
 #include <QPainter>
 
 namespace qtk {
@@ -51,6 +53,33 @@ void FormWindow::applyFlags() {
   setWindowFlags(flags);  // hides the window
   setGeometry(geometryBefore);
   if (visible) show();
+}
+
+void FormWindow::setBusyCursor(bool busy) {
+  busy_ = busy;
+  static const char* const kBusy = "rgnBusyCursor";
+  static const char* const kSaved = "rgnSavedCursor";
+  for (QWidget* child : client_->findChildren<QWidget*>()) {
+    const bool isBusy = child->property(kBusy).toBool();
+    if (busy && !isBusy) {
+      child->setProperty(kBusy, true);
+      if (child->testAttribute(Qt::WA_SetCursor)) child->setProperty(kSaved, child->cursor());
+      child->setCursor(Qt::WaitCursor);
+    } else if (!busy && isBusy) {
+      child->setProperty(kBusy, QVariant());
+      if (const QVariant saved = child->property(kSaved); saved.isValid()) {
+        child->setCursor(saved.value<QCursor>());
+        child->setProperty(kSaved, QVariant());
+      } else {
+        child->unsetCursor();
+      }
+    }
+  }
+  if (busy) {
+    setCursor(Qt::WaitCursor);
+  } else {
+    unsetCursor();
+  }
 }
 
 QRect FormWindow::clientScreenRect() const {

@@ -43,6 +43,11 @@ class FormWindow : public QWidget {
   // client area paints itself).
   void setNonClientPainter(std::function<void(QPainter&, FormWindow&)> painter);
 
+  // The wait cursor over the whole window, controls included (a text box's own
+  // I-beam gives way to it), until set back.
+  void setBusyCursor(bool busy);
+  bool hasBusyCursor() const { return busy_; }
+
   QRect clientScreenRect() const;
   void setClientScreenPos(const QPoint& pos);
   void setClientSize(const QSize& size);
@@ -63,6 +68,7 @@ class FormWindow : public QWidget {
   ClientArea* client_;
   forms::FrameSettings frame_;
   bool selfFramed_ = false;
+  bool busy_ = false;
   QMargins margins_;
   QSize clientSize_{320, 240};
   std::function<void(QPainter&, FormWindow&)> nonClientPainter_;

@@ -41,11 +41,7 @@ void QtFormPeer::SetBackColor(std::uint32_t bgr) { window_->client()->setBackCol
 void QtFormPeer::SetPicture(const forms::Picture& picture) { window_->client()->setPicture(picture); }
 
 void QtFormPeer::SetMousePointer(forms::MousePointerKind pointer) {
-  if (pointer == forms::MousePointerKind::Hourglass) {
-    window_->setCursor(Qt::WaitCursor);
-  } else {
-    window_->unsetCursor();
-  }
+  window_->setBusyCursor(pointer == forms::MousePointerKind::Hourglass);
 }
 
 void QtFormPeer::SetFont(const forms::Font& font) { window_->setFont(ToQFont(font)); }

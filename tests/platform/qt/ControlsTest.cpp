@@ -140,6 +140,18 @@ TEST(Controls, ButtonClickRunsTheClickEvent) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST(Controls, HourglassCoversTheControlsAndGivesTheirCursorsBack) {
+  LayoutForm form;
+  form.MousePointer(forms::MousePointerKind::Hourglass);
+  form.Show();
+  EXPECT_EQ(WidgetOf(form.Text1)->cursor().shape(), Qt::WaitCursor);
+  EXPECT_EQ(WidgetOf(form.Command3)->cursor().shape(), Qt::WaitCursor);
+  form.MousePointer(forms::MousePointerKind::Default);
+  EXPECT_EQ(WidgetOf(form.Text1)->cursor().shape(), Qt::IBeamCursor);
+  EXPECT_EQ(WidgetOf(form.Command3)->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(WindowOf(form)->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST(Controls, ControlMadeAfterLoadGetsItsWidgetAtShow) {
   forms::Form form;
   form.Load();
