@@ -1,8 +1,10 @@
 // The creation path as a person at the screen takes it.
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -29,7 +31,9 @@ constexpr int kCommand3X = 164, kCommand3Y = 152;
 class CreationE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    main = program.WaitForWindow(kMainTitle);
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (./test starts Xvfb)";
+    program.emplace(dir.path());
+    main = program->WaitForWindow(kMainTitle);
     ASSERT_NE(main, 0u) << "the main window did not appear";
     Focus(main);
   }
@@ -43,15 +47,15 @@ class CreationE2e : public ::testing::Test {
   // Waits for the message box over the main window, checks its text is shown and
   // answers it with Enter; returns false when none came.
   bool AnswerMessage() {
-    const WindowId box = program.WaitForWindow(kMainTitle, 20s, {main});
+    const WindowId box = program->WaitForWindow(kMainTitle, 20s, {main});
     if (box == 0) return false;
     Focus(box);
     Key("Return");
-    return program.WaitForWindowGone(box);
+    return program->WaitForWindowGone(box);
   }
 
   TempDir dir;
-  Program program{dir.path()};
+  std::optional<Program> program;
   WindowId main = 0;
 };
 
@@ -75,7 +79,7 @@ TEST_F(CreationE2e, TypedPathsClickAndFileBytes) {
   EXPECT_EQ(ReadFile(dir / "again.rgp"), ReadFile(dir / "shape.rgp"));
 
   RequestClose(main);
-  const auto status = program.WaitForExit(5s);
+  const auto status = program->WaitForExit(5s);
   ASSERT_TRUE(status.has_value()) << "closing the main window did not end the process";
   EXPECT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 0);
@@ -86,7 +90,7 @@ TEST_F(CreationE2e, EmptyFieldsGiveOneMessage) {
   ClickAt(main, kCommand3X, kCommand3Y);
   ASSERT_TRUE(AnswerMessage());
   std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(program.Windows(kMainTitle).size(), 1u) << "a second message box showed";
+  EXPECT_EQ(program->Windows(kMainTitle).size(), 1u) << "a second message box showed";
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

@@ -1,0 +1,390 @@
+// The creation command as the user runs it: the click on 作成開始, the messages, the
+// mouse pointer, the progress window and the bytes of the project file; and every way
+// it can fail.
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/MainForm.h"
+#include "app/Messages.h"
+#include "app/RgnStart.h"
+#include "platform/forms/App.h"
+#include "platform/forms/FileSeam.h"
+#include "platform/win32/MessageBoxUi.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/AsciiBitmap.h"
+#include "tests/support/ScriptedMessageBox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::ReadFile;
+using apptest::U16;
+using apptest::Utf8;
+using apptest::WriteFile;
+
+// Rows 1..2, columns 1..5: white black black white red / all black. Row 0 and
+// column 0 are black too, and must not count.
+const rgntest::AsciiRows kWorkedExample = {
+    "######",
+    "#.##.r",
+    "######",
+};
+const std::string kWorkedExampleRgp = " 2; 1; 2\r\n 5; 1; 1\r\n 1; 2; 5\r\n";
+
+// What the command showed at the moment of its one message pass.
+struct DuringScan {
+  bool sampled = false;
+  forms::MousePointerKind pointer{};
+  bool progressVisible = false;
+  float progressWidthPixels = 0, progressHeightPixels = 0;
+  float pictureWidth = 0, pictureHeight = 0;
+};
+
+class CreateCommandTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { apptest::EnsureToolkit(); }
+
+  void SetUp() override {
+    form.Show();
+    messages.onShow = [this](const rgntest::ScriptedMessageBox::Box&) {
+      pointerAtMessage.push_back(form.MousePointer());
+      progressVisibleAtMessage.push_back(form.LoadedProgressWindow() != nullptr &&
+                                         forms::IsTrue(form.LoadedProgressWindow()->Visible()));
+    };
+  }
+
+  // Clicks 作成開始 and records what the scan's message pass shows; `alsoDuringScan`
+  // runs there too.
+  DuringScan ClickCreate(std::function<void()> alsoDuringScan = {}) {
+    DuringScan seen;
+    // Fires in the first message pass, which is the scan's; dropped if none came.
+    QTimer sampler;
+    sampler.setSingleShot(true);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+      seen.sampled = true;
+      seen.pointer = form.MousePointer();
+      if (app::RgnStart* progress = form.LoadedProgressWindow()) {
+        seen.progressVisible = forms::IsTrue(progress->Visible());
+        seen.progressWidthPixels = progress->Width() / forms::TwipsPerPixelX();
+        seen.progressHeightPixels = progress->Height() / forms::TwipsPerPixelY();
+        seen.pictureWidth = progress->Picture1.ScaleWidth();
+        seen.pictureHeight = progress->Picture1.ScaleHeight();
+      }
+      if (alsoDuringScan) alsoDuringScan();
+    });
+    sampler.start(0);
+    form.Command3.PerformClick();
+    return seen;
+  }
+
+  void Fill(const fs::path& project, const fs::path& bitmap) {
+    form.Text1.Text(U16(project));
+    form.Text2.Text(U16(bitmap));
+  }
+
+  // Exactly one message was shown, with the error icon, OK only and the caption;
+  // the default pointer was back when it showed and the progress window was gone.
+  void ExpectOneError() {
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    const auto& box = messages.boxes()[0];
+    EXPECT_EQ(box.caption, app::kCaption);
+    EXPECT_EQ(box.style, win32::MB_OK | win32::MB_ICONERROR);
+    EXPECT_EQ(pointerAtMessage[0], forms::MousePointerKind::Default);
+    EXPECT_FALSE(progressVisibleAtMessage[0]);
+    EXPECT_EQ(form.MousePointer(), forms::MousePointerKind::Default);
+  }
+
+  void ExpectFinished() {
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    const auto& box = messages.boxes()[0];
+    EXPECT_EQ(box.text, app::kFinished);
+    EXPECT_EQ(box.caption, app::kCaption);
+    EXPECT_EQ(box.style, win32::MB_OK | win32::MB_ICONINFORMATION);
+    EXPECT_EQ(pointerAtMessage[0], forms::MousePointerKind::Default);
+    EXPECT_FALSE(progressVisibleAtMessage[0]);
+  }
+
+  std::string MessageText() const {
+    return messages.boxes().empty() ? std::string() : Utf8(messages.boxes()[0].text);
+  }
+
+  app::MainForm form;
+  rgntest::ScriptedMessageBox messages;
+  std::vector<forms::MousePointerKind> pointerAtMessage;
+  std::vector<bool> progressVisibleAtMessage;
+  apptest::TempDir dir;
+};
+
+TEST_F(CreateCommandTest, WritesTheRunsByteForByte) {
+  rgntest::WriteAsciiBitmap(dir / "a.bmp", kWorkedExample);
+  Fill(dir / "a.rgp", dir / "a.bmp");
+  const DuringScan seen = ClickCreate();
+
+  EXPECT_EQ(ReadFile(dir / "a.rgp"), kWorkedExampleRgp);
+  ExpectFinished();
+  ASSERT_TRUE(seen.sampled) << "the scan let no message run";
+  EXPECT_EQ(seen.pointer, forms::MousePointerKind::Hourglass);
+  EXPECT_TRUE(seen.progressVisible);
+  EXPECT_EQ(seen.pictureWidth, 6);
+  EXPECT_EQ(seen.pictureHeight, 3);
+  EXPECT_EQ(seen.progressWidthPixels, 6 + 20);
+  EXPECT_EQ(seen.progressHeightPixels, 3 + 60);
+  // Afterwards: hidden but loaded, keeping the bitmap; the tables hold this scan.
+  ASSERT_NE(form.LoadedProgressWindow(), nullptr);
+  EXPECT_FALSE(forms::IsTrue(form.LoadedProgressWindow()->Visible()));
+  EXPECT_EQ(form.LoadedProgressWindow()->Picture1.ScaleWidth(), 6);
+  EXPECT_EQ(form.MousePointer(), forms::MousePointerKind::Default);
+  EXPECT_EQ(form.PixelsInUse(), 8);
+  EXPECT_EQ(form.RunsInUse(), 3);
+  EXPECT_EQ(form.PixelTable()[0].X, 0);
+  EXPECT_EQ(form.PixelTable()[0].Y, 0);
+  EXPECT_EQ(form.RunTable()[0].Width, 0);
+}
+
+// A bitmap without shape pixels gives an empty file and the finished message.
+TEST_F(CreateCommandTest, NoShapeGivesAnEmptyFile) {
+  const struct {
+    const char* name;
+    rgntest::AsciiRows rows;
+  } cases[] = {
+      {"all white", {"....", "....", "...."}},
+      {"black only in row 0 and column 0", {"####", "#...", "#..."}},
+      {"one pixel wide", {"#", "#", "#"}},
+      {"one pixel high", {"#####"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    pointerAtMessage.clear();
+    progressVisibleAtMessage.clear();
+    WriteFile(dir / "e.rgp", "old contents\r\n");
+    rgntest::WriteAsciiBitmap(dir / "e.bmp", c.rows);
+    Fill(dir / "e.rgp", dir / "e.bmp");
+    ClickCreate();
+    EXPECT_TRUE(fs::exists(dir / "e.rgp"));
+    EXPECT_EQ(fs::file_size(dir / "e.rgp"), 0u);
+    ExpectFinished();
+  }
+}
+
+// An existing, longer file is replaced without a question; a second bitmap leaves
+// none of the first one's runs, and the same bitmap gives the same file again.
+TEST_F(CreateCommandTest, EachCreationReplacesTheFile) {
+  WriteFile(dir / "p.rgp", std::string(500, 'x'));
+  rgntest::WriteAsciiBitmap(dir / "a.bmp", kWorkedExample);
+  rgntest::WriteAsciiBitmap(dir / "b.bmp", {"...", ".w.", "..."});
+  Fill(dir / "p.rgp", dir / "a.bmp");
+  ClickCreate();
+  EXPECT_EQ(ReadFile(dir / "p.rgp"), kWorkedExampleRgp);
+  form.Text2.Text(U16(dir / "b.bmp"));
+  ClickCreate();
+  EXPECT_EQ(ReadFile(dir / "p.rgp"), " 1; 1; 1\r\n");  // almost white is shape
+  form.Text2.Text(U16(dir / "a.bmp"));
+  ClickCreate();
+  EXPECT_EQ(ReadFile(dir / "p.rgp"), kWorkedExampleRgp);
+  EXPECT_EQ(messages.boxes().size(), 3u);
+}
+
+TEST_F(CreateCommandTest, EmptyFieldGivesOneMissingInputMessage) {
+  rgntest::WriteAsciiBitmap(dir / "a.bmp", kWorkedExample);
+  const struct {
+    const char* name;
+    bool project, bitmap;
+  } cases[] = {{"Text1 empty", false, true}, {"Text2 empty", true, false}, {"both", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    pointerAtMessage.clear();
+    progressVisibleAtMessage.clear();
+    form.Text1.Text(c.project ? U16(dir / "m.rgp") : u"");
+    form.Text2.Text(c.bitmap ? U16(dir / "a.bmp") : u"");
+    const DuringScan seen = ClickCreate();
+    ExpectOneError();
+    EXPECT_EQ(messages.boxes()[0].text, app::kMissingInput);
+    EXPECT_FALSE(fs::exists(dir / "m.rgp"));
+    EXPECT_EQ(form.LoadedProgressWindow(), nullptr);
+    EXPECT_FALSE(seen.sampled && seen.pointer == forms::MousePointerKind::Hourglass);
+  }
+}
+
+// Only the empty string is missing: a blank is a (bad) bitmap path, not missing input.
+TEST_F(CreateCommandTest, BlankFieldPassesTheCheck) {
+  Fill(dir / "s.rgp", " ");
+  ClickCreate();
+  ExpectOneError();
+  EXPECT_NE(messages.boxes()[0].text, app::kMissingInput);
+  EXPECT_FALSE(fs::exists(dir / "s.rgp"));
+}
+
+// A bitmap that cannot be loaded: the error names the file; the default pointer is
+// back; an existing project file keeps its contents; the window works afterwards.
+TEST_F(CreateCommandTest, BitmapThatCannotBeLoaded) {
+  rgntest::WriteAsciiBitmap(dir / "good.bmp", kWorkedExample);
+  const std::string good = ReadFile(dir / "good.bmp");
+  WriteFile(dir / "text.bmp", "this is not a picture\n");
+  WriteFile(dir / "cut.bmp", good.substr(0, 40));
+  WriteFile(dir / "empty.bmp", "");
+  fs::create_directory(dir / "folder.bmp");
+  const struct {
+    const char* name;
+    std::string file;
+    std::string says;  // a part of the message
+  } cases[] = {
+      {"missing", "none.bmp", "見つかりません"},
+      {"not a picture", "text.bmp", ""},
+      {"truncated", "cut.bmp", ""},
+      {"empty file", "empty.bmp", ""},
+      {"a folder", "folder.bmp", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    pointerAtMessage.clear();
+    progressVisibleAtMessage.clear();
+    WriteFile(dir / "keep.rgp", "old\r\n");
+    Fill(dir / "keep.rgp", dir / c.file);
+    ClickCreate();
+    ExpectOneError();
+    EXPECT_NE(MessageText().find((dir / c.file).string()), std::string::npos) << MessageText();
+    EXPECT_NE(MessageText().find(c.says), std::string::npos) << MessageText();
+    EXPECT_EQ(ReadFile(dir / "keep.rgp"), "old\r\n");
+  }
+  // Still usable.
+  messages.clear();
+  pointerAtMessage.clear();
+  progressVisibleAtMessage.clear();
+  Fill(dir / "keep.rgp", dir / "good.bmp");
+  ClickCreate();
+  ExpectFinished();
+  EXPECT_EQ(ReadFile(dir / "keep.rgp"), kWorkedExampleRgp);
+}
+
+// Fails one system call of the text files while it lives.
+class FailingSyscall {
+ public:
+  enum class Call { Open, Write };
+  FailingSyscall(Call call, int error) : saved_(forms::FileSeam()) {
+    error_ = error;
+    if (call == Call::Open) {
+      forms::FileSeam().open = [](const char*, int, mode_t) {
+        errno = error_;
+        return -1;
+      };
+    } else {
+      forms::FileSeam().write = [](int, const void*, std::size_t) -> ssize_t {
+        errno = error_;
+        return -1;
+      };
+    }
+  }
+  ~FailingSyscall() { forms::FileSeam() = saved_; }
+
+ private:
+  static inline int error_ = 0;
+  forms::FileSyscalls saved_;
+};
+
+// The project file cannot be written: a clear message naming it, the pointer back, an
+// existing file with its old contents, no leftovers in the folder.
+TEST_F(CreateCommandTest, ProjectFileThatCannotBeWritten) {
+  rgntest::WriteAsciiBitmap(dir / "a.bmp", kWorkedExample);
+  fs::create_directory(dir / "sub");
+  const struct {
+    const char* name;
+    fs::path project;
+    std::optional<FailingSyscall::Call> fail;
+    int error;
+  } cases[] = {
+      {"missing folder", dir / "no" / "such" / "p.rgp", std::nullopt, 0},
+      {"a folder", dir / "sub", std::nullopt, 0},
+      {"refused (read-only)", dir / "sub" / "p.rgp", FailingSyscall::Call::Open, EACCES},
+      {"disk full", dir / "sub" / "p.rgp", FailingSyscall::Call::Write, ENOSPC},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    pointerAtMessage.clear();
+    progressVisibleAtMessage.clear();
+    if (c.fail) WriteFile(c.project, "old\r\n");
+    Fill(c.project, dir / "a.bmp");
+    {
+      std::optional<FailingSyscall> failing;
+      if (c.fail) failing.emplace(*c.fail, c.error);
+      ClickCreate();
+    }
+    ExpectOneError();
+    EXPECT_NE(MessageText().find(c.project.string()), std::string::npos) << MessageText();
+    if (c.fail) {
+      EXPECT_EQ(ReadFile(c.project), "old\r\n");
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir / "sub")) {
+      left.push_back(entry.path().filename().string());
+    }
+    EXPECT_LE(left.size(), 1u) << "a temporary file was left: " << (left.empty() ? "" : left[0]);
+  }
+  EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
+std::vector<std::string> BlackRows(int width, int height) {
+  return std::vector<std::string>(static_cast<std::size_t>(height),
+                                  std::string(static_cast<std::size_t>(width), '#'));
+}
+
+// 1001 × 1001 black has exactly 1,000,000 scanned pixels and fits; 1002 × 1002 has
+// 1,002,001 and is refused with a message, writing nothing.
+TEST_F(CreateCommandTest, TableLimit) {
+  rgntest::WriteAsciiBitmap(dir / "fits.bmp", BlackRows(1001, 1001));
+  Fill(dir / "fits.rgp", dir / "fits.bmp");
+  ClickCreate();
+  ExpectFinished();
+  EXPECT_EQ(form.PixelsInUse(), 1'000'000);
+  EXPECT_EQ(form.RunsInUse(), 1000);
+  const std::string fits = ReadFile(dir / "fits.rgp");
+  EXPECT_EQ(fits.substr(0, 15), " 1; 1; 1000\r\n 1");
+
+  messages.clear();
+  pointerAtMessage.clear();
+  progressVisibleAtMessage.clear();
+  rgntest::WriteAsciiBitmap(dir / "big.bmp", BlackRows(1002, 1002));
+  Fill(dir / "fits.rgp", dir / "big.bmp");
+  ClickCreate();
+  ExpectOneError();
+  EXPECT_NE(MessageText().find((dir / "big.bmp").string()), std::string::npos);
+  EXPECT_NE(MessageText().find("1,000,000"), std::string::npos) << MessageText();
+  EXPECT_EQ(ReadFile(dir / "fits.rgp"), fits);
+  EXPECT_EQ(form.PixelsInUse(), 0);
+  EXPECT_EQ(form.RunsInUse(), 0);
+  EXPECT_EQ(form.PixelTable()[0].X, 0);
+  EXPECT_EQ(form.RunTable()[0].Width, 0);
+}
+
+// A click that arrives during the scan's message pass starts no second command.
+TEST_F(CreateCommandTest, ClickDuringTheScanIsIgnored) {
+  rgntest::WriteAsciiBitmap(dir / "a.bmp", kWorkedExample);
+  Fill(dir / "a.rgp", dir / "a.bmp");
+  const DuringScan seen = ClickCreate([this] {
+    form.Command3.PerformClick();
+    form.Command3.PerformClick();
+  });
+  ASSERT_TRUE(seen.sampled);
+  ExpectFinished();
+  EXPECT_EQ(ReadFile(dir / "a.rgp"), kWorkedExampleRgp);
+  // And the next click after the command has ended runs again.
+  messages.clear();
+  pointerAtMessage.clear();
+  progressVisibleAtMessage.clear();
+  ClickCreate();
+  ExpectFinished();
+}
+
+}  // namespace
