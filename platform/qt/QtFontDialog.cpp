@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/qt/QtColorRef.h"
+#include "platform/win32/DeviceCaps.h"
 #include "platform/win32/FontDialogUi.h"
 #include "platform/win32/UiBackend.h"
 
@@ -162,6 +164,10 @@ class QtFontDialogUi final : public win32::FontDialogUi {
 void InstallFontDialogUi() {
   static QtFontDialogUi ui;
   win32::CurrentUi().fontDialog = &ui;
+  // Dialogs without a device context measure heights on the screen.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    win32::SetScreenLogPixels(qRound(screen->logicalDotsPerInchY()));
+  }
 }
 
 }  // namespace qtk

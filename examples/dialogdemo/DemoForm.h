@@ -1,0 +1,45 @@
+#pragma once
+// The demo window "ダイアログ デモ": one button per dialog of cCommonDlg, a field and a
+// button that start a dialog by its Action number, and the outcome properties shown
+// after each dialog (and written to standard output, one "Name=value" per line).
+#include <array>
+#include <string>
+
+#include "dialogs/cCommonDlg.h"
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/TextBox.h"
+
+namespace demo {
+
+class DemoForm : public forms::Form {
+ public:
+  DemoForm();
+
+  forms::CommandButton ColorButton;
+  forms::CommandButton FontButton;
+  forms::CommandButton PrintButton;
+  forms::CommandButton HelpButton;
+  forms::CommandButton HtmlHelpButton;
+  forms::Label ActionLabel;
+  forms::TextBox ActionText;
+  forms::CommandButton ActionButton;
+  std::array<forms::Label, 8> Outcome{forms::Label(*this), forms::Label(*this),
+                                      forms::Label(*this), forms::Label(*this),
+                                      forms::Label(*this), forms::Label(*this),
+                                      forms::Label(*this), forms::Label(*this)};
+
+ private:
+  // The object is made once and keeps its properties from one dialog to the next.
+  cCommonDlg& Dialog();
+  // Runs one dialog; shows what it reports, or the error it raised.
+  template <typename F>
+  void Run(const char16_t* what, F&& show);
+  void Report(const std::u16string& what);
+
+  cCommonDlg dlg_;
+  bool ownerSet_ = false;
+};
+
+}  // namespace demo
