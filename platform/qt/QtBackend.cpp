@@ -28,6 +28,11 @@ forms::Picture QtBackend::DecodePicture(const std::u16string& path) {
 void QtBackend::DoEvents() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // A window shown just before may not have had its expose event yet: paint the
+  // visible forms now, so that one pass shows them painted.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (qobject_cast<FormWindow*>(widget) && widget->isVisible()) widget->repaint();
+  }
 }
 
 int QtBackend::LogicalDpiX() const {

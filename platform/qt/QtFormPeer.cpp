@@ -70,7 +70,7 @@ void QtFormPeer::SetTabOrder(const std::vector<forms::ControlPeer*>& order) {
 
 void QtFormPeer::Show() {
   window_->show();
-  window_->raise();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
   window_->activateWindow();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtMessageBox.h"
 
+// The dialog backends install themselves where present (a fresh build sees new ones).
 #if __has_include("platform/qt/QtFileDialog.h")
 #include "platform/qt/QtFileDialog.h"
 #define RGN_HAVE_FILE_DIALOG_UI 1

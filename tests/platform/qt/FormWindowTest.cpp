@@ -16,6 +16,7 @@
 #include "platform/qt/QtWindows.h"
 #include "platform/win32/DeviceContext.h"
 #include "platform/win32/SystemMetrics.h"
+#include "platform/win32/UiBackend.h"
 #include "platform/win32/Window.h"
 #include "tests/platform/qt/ToolkitEnvironment.h"
 
@@ -35,6 +36,26 @@ TEST(Toolkit, ScreenIs96DpiAndTheUiFontIsNinePointGothic) {
   EXPECT_EQ(QFontInfo(font).family(), "IPAGothic");  // really found, not a substitute
   forms::Form form;
   EXPECT_EQ(form.Font().Name, u"IPAGothic");
+}
+
+TEST(Toolkit, InstallsTheDefaultMessageBoxAndDialogBackends) {
+  const win32::UiBackend& ui = win32::CurrentUi();
+  EXPECT_NE(ui.messageBox, nullptr);
+#if __has_include("platform/qt/QtFileDialog.h")
+  EXPECT_NE(ui.fileDialog, nullptr);
+#endif
+#if __has_include("platform/qt/QtColorDialog.h")
+  EXPECT_NE(ui.colorDialog, nullptr);
+#endif
+#if __has_include("platform/qt/QtFontDialog.h")
+  EXPECT_NE(ui.fontDialog, nullptr);
+#endif
+#if __has_include("platform/qt/QtPrintDialog.h")
+  EXPECT_NE(ui.printDialog, nullptr);
+#endif
+#if __has_include("platform/qt/QtHelp.h")
+  EXPECT_NE(ui.help, nullptr);
+#endif
 }
 
 TEST(FormWindow, PropertiesSetBeforeLoadReachTheWindow) {
