@@ -1,6 +1,7 @@
 #include "rgnfile/RgpReader.h"
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "platform/forms/TextFile.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr std::int64_t kMagnitudeLimit = std::int64_t{1} << 31;  // |INT32_MIN|
 constexpr std::size_t kReadChunk = 256 * 1024;
+constexpr std::ptrdiff_t kFastMargin = 16;  // bytes FastField may look at
 
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -22,12 +24,8 @@ void RgpParser::Fail(RgpErrorKind kind) const { throw RgpFormatError(kind, line_
 void RgpParser::EndNumber() {
   if (!negative_ && value_ > kMagnitudeLimit - 1) Fail(RgpErrorKind::NumberOutOfRange);
   auto v = static_cast<std::int32_t>(negative_ ? -value_ : value_);
-  RunRec& rec = table_[count_ + 1];
-  switch (field_) {
-    case 0: rec.X = v; break;
-    case 1: rec.Y = v; break;
-    default: rec.Width = v; break;
-  }
+  static constexpr std::int32_t RunRec::*kFields[3] = {&RunRec::X, &RunRec::Y, &RunRec::Width};
+  table_[count_ + 1].*kFields[field_] = v;
   recordLine_ = line_;
   if (++field_ == 3) {
     field_ = 0;
@@ -35,8 +33,66 @@ void RgpParser::EndNumber() {
   }
 }
 
+// Reads one field as the writer lays it out (an optional blank or "-", 1 to 7 digits,
+// then ";" or a line end) straight from the text while at least kFastMargin bytes
+// remain, without a branch on the number's length. Anything else (more blanks,
+// longer numbers, a line end before the number, an unknown byte) returns p unchanged
+// and leaves the text to the state machine, which also reports every error.
+const char* RgpParser::FastField(const char* p) {
+  const char* q = p + (*p == ' ');
+  const bool minus = *q == '-';
+  q += minus;
+  std::uint64_t chunk;
+  std::memcpy(&chunk, q, 8);
+  // Per byte: b ^ '0' is the digit's value for '0'..'9'; a byte is no digit when that
+  // value, or it plus 6, reaches 16. Only the first such byte counts, so a carry into
+  // later bytes does no harm.
+  const std::uint64_t values = chunk ^ 0x3030303030303030ULL;
+  const std::uint64_t nonDigit = (values | (values + 0x0606060606060606ULL)) & 0xF0F0F0F0F0F0F0F0ULL;
+  if (nonDigit == 0) return p;  // 8 digits or more
+  const int digits = __builtin_ctzll(nonDigit) / 8;
+  if (digits == 0) return p;
+  // Right-align the digits (leading zero bytes) and combine them pairwise.
+  std::uint64_t v = values << (8 * (8 - digits));
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+  v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFULL;
+  q += digits;
+  const char c = *q;
+  bool separator = false;
+  std::int64_t lines = 0;
+  if (c == ';') {
+    separator = true;
+    ++q;
+  } else if (c == '\r' && q[1] == '\n') {
+    lines = 1;
+    q += 2;
+  } else if (c == '\n') {
+    lines = 1;
+    ++q;
+  } else {
+    return p;
+  }
+  if (field_ == 0 && count_ == capacity_) return p;
+  negative_ = minus;
+  value_ = static_cast<std::int64_t>(v);
+  EndNumber();
+  if (separator) recordLine_ = line_;
+  afterSeparator_ = separator;
+  line_ += lines;
+  return q;
+}
+
 void RgpParser::Feed(const char* p, const char* end) {
   while (p < end) {
+    if (phase_ == Phase::Expect) {
+      while (end - p >= kFastMargin) {
+        const char* q = FastField(p);
+        if (q == p) break;
+        p = q;
+      }
+      if (p == end) return;
+    }
     switch (phase_) {
       case Phase::Expect: {
         char c = *p++;

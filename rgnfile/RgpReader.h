@@ -31,6 +31,7 @@ class RgpParser {
   // number, before its ";" or line end; AwaitLf: after a CR.
   enum class Phase : std::uint8_t { Expect, Sign, Digits, After, AwaitLf };
   [[noreturn]] void Fail(RgpErrorKind kind) const;
+  const char* FastField(const char* p);
   void EndNumber();
 
   RunRec* table_;
