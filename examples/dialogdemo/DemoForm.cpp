@@ -54,7 +54,8 @@ std::u16string HelpPage() { return forms::AppPath() + u"/dialogdemo_help.html"; 
 
 DemoForm::DemoForm()
     : ColorButton(*this), FontButton(*this), PrintButton(*this), HelpButton(*this),
-      HtmlHelpButton(*this), ActionLabel(*this), ActionText(*this), ActionButton(*this) {
+      HtmlHelpButton(*this), ActionLabel(*this), ActionText(*this), ActionButton(*this),
+      ColorLabel(*this), ColorSwatch(*this) {
   Caption(kCaption);
   MaxButton(forms::False);
   SetClientSize(6600, 3960);
@@ -79,6 +80,11 @@ DemoForm::DemoForm()
   ActionText.Move(120, 2900, 735, 300);
   ActionButton.Caption(u"設定");
   ActionButton.Move(960, 2880, 960, 375);
+  ColorLabel.Caption(u"Color");
+  ColorLabel.Move(2160, 2700, 720, 255);
+  ColorSwatch.Move(2880, 2640, 1200, 600);
+  ColorSwatch.BorderStyle(1);
+  ColorSwatch.BackColor(static_cast<std::uint32_t>(dlg_.Color()));
   top = 120;
   for (forms::Label& l : Outcome) {
     l.Move(2160, top, 4320, 255);
@@ -182,6 +188,7 @@ void DemoForm::Report(const std::u16string& what) {
           Number(d.Min()) + u" Max=" + Number(d.Max()),
       u"Copies=" + Number(d.Copies()),
   };
+  ColorSwatch.BackColor(static_cast<std::uint32_t>(d.Color()) & 0xFFFFFFu);
   for (std::size_t i = 0; i < lines.size() && i < Outcome.size(); ++i) {
     Outcome[i].Caption(lines[i]);
     Print(lines[i]);

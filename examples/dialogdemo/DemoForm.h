@@ -9,6 +9,7 @@
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/TextBox.h"
 
 namespace demo {
@@ -25,6 +26,8 @@ class DemoForm : public forms::Form {
   forms::Label ActionLabel;
   forms::TextBox ActionText;
   forms::CommandButton ActionButton;
+  forms::Label ColorLabel;
+  forms::PictureBox ColorSwatch;  // painted in the colour the object holds
   std::array<forms::Label, 8> Outcome{forms::Label(*this), forms::Label(*this),
                                       forms::Label(*this), forms::Label(*this),
                                       forms::Label(*this), forms::Label(*this),
