@@ -1,0 +1,131 @@
+// The .rgp reader on arbitrary bytes: it either yields records or throws
+// RgpFormatError with a known kind and a line inside the text; it never writes past
+// the table. Two oracles on top: the text fed in two pieces (split where the first
+// byte says) gives the same result as the text in one piece, and what it read, written
+// out again by the writer, reads back to the same records. The whole input is the text
+// (so valid files are seeds as they stand); the split point comes from a hash of it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "rgnfile/RgpFormatError.h"
+#include "rgnfile/RgpReader.h"
+#include "rgnfile/RgpWriter.h"
+#include "rgnfile/RunRec.h"
+
+namespace {
+
+using rgnfile::RgpErrorKind;
+using rgnfile::RgpFormatError;
+using rgnfile::RunRec;
+
+// Small tables reach the "too many records" path with short inputs.
+constexpr std::int32_t kSmallCapacity = 7;
+
+struct Outcome {
+  bool ok = false;
+  RgpErrorKind kind{};
+  std::int64_t line = 0;
+  std::int32_t count = 0;
+};
+
+// Guard slots around the table catch a write past its end as a changed value.
+constexpr RunRec kGuard{0x5A5A5A5A, 0x5A5A5A5A, 0x5A5A5A5A};
+
+bool SameRec(const RunRec& a, const RunRec& b) {
+  return a.X == b.X && a.Y == b.Y && a.Width == b.Width;
+}
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+std::int64_t LinesIn(std::string_view text) {
+  return 1 + std::count(text.begin(), text.end(), '\n');
+}
+
+Outcome Parse(std::string_view text, std::size_t split, RunRec* table, std::int32_t capacity) {
+  Outcome out;
+  table[capacity + 1] = kGuard;
+  rgnfile::RgpParser parser(table, capacity);
+  try {
+    parser.Feed(text.data(), text.data() + split);
+    parser.Feed(text.data() + split, text.data() + text.size());
+    parser.Finish();
+    out.ok = true;
+    out.count = parser.count();
+  } catch (const RgpFormatError& e) {
+    out.kind = e.kind;
+    out.line = e.line;
+    Check(e.path.empty());
+  }
+  Check(SameRec(table[capacity + 1], kGuard));
+  Check(parser.count() >= 0 && parser.count() <= capacity);
+  return out;
+}
+
+void CheckOutcome(const Outcome& o, std::string_view text, std::int32_t capacity) {
+  if (o.ok) {
+    Check(o.count >= 1 && o.count <= capacity);
+    return;
+  }
+  switch (o.kind) {
+    case RgpErrorKind::NoRecord:
+      Check(o.line == 0);
+      break;
+    case RgpErrorKind::MalformedField:
+    case RgpErrorKind::NumberOutOfRange:
+    case RgpErrorKind::IncompleteRecord:
+    case RgpErrorKind::TooManyRecords:
+      Check(o.line >= 1 && o.line <= LinesIn(text));
+      break;
+    default:
+      std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static auto* whole = new RunRec[kSmallCapacity + 2];
+  static auto* pieces = new RunRec[kSmallCapacity + 2];
+  static auto* again = new RunRec[kSmallCapacity + 2];
+  static auto* large = new RunRec[rgnfile::kTableLast + 2];
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  const std::size_t split = hash % (size + 1);
+
+  // The program's own path: the full table, the whole text at once.
+  std::int32_t n = -1;
+  large[rgnfile::kTableLast + 1] = kGuard;
+  try {
+    rgnfile::ParseRgpText(text, large, n);
+    Check(n >= 1 && n <= rgnfile::kTableLast);
+  } catch (const RgpFormatError& e) {
+    Check(n == 0 && e.line >= 0 && e.line <= LinesIn(text));
+  }
+  Check(SameRec(large[rgnfile::kTableLast + 1], kGuard));
+
+  // Split feeding must not change anything.
+  const Outcome a = Parse(text, 0, whole, kSmallCapacity);
+  const Outcome b = Parse(text, split, pieces, kSmallCapacity);
+  CheckOutcome(a, text, kSmallCapacity);
+  Check(a.ok == b.ok && a.count == b.count);
+  if (!a.ok) Check(a.kind == b.kind && a.line == b.line);
+  for (std::int32_t i = 1; i <= a.count; ++i) Check(SameRec(whole[i], pieces[i]));
+
+  // Round trip through the writer.
+  if (a.ok) {
+    const std::string written = rgnfile::FormatRgpText(whole, a.count);
+    const Outcome c = Parse(written, written.size() / 2, again, kSmallCapacity);
+    Check(c.ok && c.count == a.count);
+    for (std::int32_t i = 1; i <= a.count; ++i) Check(SameRec(whole[i], again[i]));
+  }
+  return 0;
+}
