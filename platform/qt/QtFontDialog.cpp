@@ -49,6 +49,7 @@ class FontDialog final : public QFontDialog {
       return;
     }
     colors_ = new QComboBox(this);
+    colors_->setObjectName(QStringLiteral("textColor"));
     bool known = false;
     for (const NamedColor& c : kTextColors) {
       colors_->addItem(QString::fromUtf8(c.name), QVariant::fromValue<uint>(c.color));

@@ -1,0 +1,189 @@
+// The Qt backends of the colour, font and print dialogs, answered by a timer as a
+// person would: what they open on and what they hand back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QTimer>
+#include <cstring>
+#include <functional>
+
+#include "platform/qt/QtColorDialog.h"
+#include "platform/qt/QtFontDialog.h"
+#include "platform/qt/QtPrintDialog.h"
+#include "platform/win32/ColorDlg.h"
+#include "platform/win32/CommDlgError.h"
+#include "platform/win32/FontDlg.h"
+#include "platform/win32/PrintDlg.h"
+#include "platform/win32/UiBackend.h"
+#include "tests/dialogs/GuiToolkit.h"
+
+namespace {
+
+class QtDialogs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing_dialogs::EnsureToolkit(); }
+  QtDialogs() : saved_(win32::CurrentUi()) {
+    qtk::InstallColorDialogUi();
+    qtk::InstallFontDialogUi();
+    qtk::InstallPrintDialogUi();
+  }
+  ~QtDialogs() override {
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog was left open";
+    win32::CurrentUi() = saved_;
+  }
+
+  // Runs `act` on the modal dialog once it is open (polling, as a person waits for it).
+  static void WhenOpen(std::function<void(QDialog&)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        timer->stop();
+        timer->deleteLater();
+        act(*d);
+      }
+    });
+    timer->start(20);
+  }
+
+ private:
+  win32::UiBackend saved_;
+};
+
+TEST_F(QtDialogs, ColourDialogOpensOnTheColourWithRgbInitAndReturnsTheChoice) {
+  win32::COLORREF custom[16];
+  for (auto& c : custom) c = 0xFFFFFF;
+  win32::CHOOSECOLORA cc{};
+  cc.lStructSize = win32::kChooseColorSize;
+  cc.lpCustColors = custom;
+  cc.rgbResult = 0x336699;  // red 0x99, green 0x66, blue 0x33
+  cc.Flags = win32::CC_RGBINIT;
+  QColor shown;
+  WhenOpen([&](QDialog& d) {
+    auto& dialog = static_cast<QColorDialog&>(d);
+    shown = dialog.currentColor();
+    dialog.setCurrentColor(QColor(0x10, 0x20, 0x30));
+    dialog.accept();
+  });
+  ASSERT_NE(win32::ChooseColorA(&cc), win32::FALSE);
+  EXPECT_EQ(shown, QColor(0x99, 0x66, 0x33));
+  EXPECT_EQ(cc.rgbResult, 0x302010u);
+
+  cc.Flags = 0;  // without CC_RGBINIT the dialog opens on black; a cancel changes nothing
+  WhenOpen([&](QDialog& d) {
+    shown = static_cast<QColorDialog&>(d).currentColor();
+    d.reject();
+  });
+  EXPECT_EQ(win32::ChooseColorA(&cc), win32::FALSE);
+  EXPECT_EQ(win32::CommDlgExtendedError(), 0u);
+  EXPECT_EQ(shown, QColor(0, 0, 0));
+  EXPECT_EQ(cc.rgbResult, 0x302010u);
+}
+
+win32::LOGFONTA Face(const char* name, win32::LONG height) {
+  win32::LOGFONTA lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = 700;
+  lf.lfUnderline = 1;
+  std::strncpy(lf.lfFaceName, name, sizeof lf.lfFaceName - 1);
+  return lf;
+}
+
+TEST_F(QtDialogs, FontDialogRoundTripsTheSizeAndTakesTheColour) {
+  // A face with a bold style of its own (the dialog lists only the styles a face has).
+  if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans"))) {
+    GTEST_SKIP() << "DejaVu Sans is not installed";
+  }
+  win32::LOGFONTA lf = Face("DejaVu Sans", 13);  // 10 points at 96 dpi, as the object sends
+  win32::CHOOSEFONTA cf{};
+  cf.lStructSize = win32::kChooseFontSize;
+  cf.lpLogFont = &lf;
+  cf.Flags = win32::CF_INITTOLOGFONTSTRUCT | win32::CF_EFFECTS | win32::CF_SCREENFONTS;
+  cf.rgbColors = 0x0000FF;
+  QFont shown;
+  QString colour;
+  WhenOpen([&](QDialog& d) {
+    auto& dialog = static_cast<QFontDialog&>(d);
+    shown = dialog.currentFont();
+    auto* colors = dialog.findChild<QComboBox*>(QStringLiteral("textColor"));
+    if (colors) {
+      colour = colors->currentText();
+      colors->setCurrentIndex(colors->findText(QStringLiteral("緑")));
+    }
+    dialog.accept();
+  });
+  ASSERT_NE(win32::ChooseFontA(&cf), win32::FALSE);
+  EXPECT_EQ(shown.pointSizeF(), 10.0);
+  EXPECT_TRUE(shown.bold());
+  EXPECT_TRUE(shown.underline());
+  EXPECT_EQ(colour, QStringLiteral("赤"));
+  EXPECT_EQ(lf.lfHeight, -13) << "10 points come back as the same pixel height";
+  EXPECT_GE(lf.lfWeight, 700);
+  EXPECT_EQ(lf.lfUnderline, 1);
+  EXPECT_EQ(cf.iPointSize, 100);
+  EXPECT_EQ(cf.rgbColors, 0x008000u);
+}
+
+TEST_F(QtDialogs, FontDialogRefusesSizesOutsideTheLimits) {
+  win32::LOGFONTA lf = Face("IPAGothic", -40);  // 30 points
+  win32::CHOOSEFONTA cf{};
+  cf.lStructSize = win32::kChooseFontSize;
+  cf.lpLogFont = &lf;
+  cf.Flags = win32::CF_INITTOLOGFONTSTRUCT | win32::CF_LIMITSIZE;
+  cf.nSizeMin = 8;
+  cf.nSizeMax = 20;
+  bool warned = false;
+  WhenOpen([&](QDialog& d) {
+    auto* font = &d;
+    // The warning comes up over the dialog; answer it, then give up with Cancel.
+    QTimer::singleShot(0, [&, font] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        warned = true;
+        box->accept();
+      }
+      font->reject();
+    });
+    d.accept();
+  });
+  EXPECT_EQ(win32::ChooseFontA(&cf), win32::FALSE);
+  EXPECT_TRUE(warned);
+  EXPECT_EQ(lf.lfHeight, -40) << "a cancelled dialog leaves the font";
+}
+
+TEST_F(QtDialogs, PrintDialogOffersAndReturnsThePageRange) {
+  win32::PRINTDLGA pd{};
+  pd.lStructSize = win32::kPrintDlgSize;
+  pd.Flags = win32::PD_PAGENUMS | win32::PD_NOSELECTION;
+  pd.nMinPage = 1;
+  pd.nMaxPage = 9;
+  pd.nFromPage = 2;
+  pd.nToPage = 4;
+  pd.nCopies = 3;
+  int from = 0, to = 0;
+  QAbstractPrintDialog::PrintRange range = QAbstractPrintDialog::AllPages;
+  WhenOpen([&](QDialog& d) {
+    auto& dialog = static_cast<QPrintDialog&>(d);
+    from = dialog.fromPage();
+    to = dialog.toPage();
+    range = dialog.printRange();
+    dialog.accept();
+  });
+  ASSERT_EQ(win32::PrintDlgA(&pd), win32::TRUE);
+  EXPECT_EQ(from, 2);
+  EXPECT_EQ(to, 4);
+  EXPECT_EQ(range, QAbstractPrintDialog::PageRange);
+  EXPECT_TRUE(pd.Flags & win32::PD_PAGENUMS);
+  EXPECT_EQ(pd.nFromPage, 2);
+  EXPECT_EQ(pd.nToPage, 4);
+  EXPECT_EQ(pd.nMinPage, 1);
+  EXPECT_EQ(pd.nMaxPage, 9);
+}
+
+}  // namespace
