@@ -15,175 +15,242 @@ namespace {
 constexpr std::uint32_t kTag = 0x40000000u;
 constexpr std::uint32_t kSeqMask = 0x3FFFFFFFu;
 constexpr std::size_t kMaxLive = std::size_t{1} << 20;
-constexpr std::uint32_t kNoSlot = UINT32_MAX;
 
+// A region made by CreateRectRgn stays a plain rectangle in its slot until it is
+// changed or read as a list, so the builder's short-lived one-run regions cost next to
+// nothing.
 struct Slot {
   HRGN handle = 0;  // 0 while the slot is free
   HWND owner = 0;
+  bool plain = false;  // the region is exactly `rect`; `region` is not in use
+  RECT rect{};
   Region region;
+
+  Region& Full() {
+    if (plain) [[unlikely]]
+      MakeFull();
+    return region;
+  }
+  [[gnu::noinline]] void MakeFull() {
+    region.SetRect(rect);
+    plain = false;
+  }
 };
 
-// Slots are reused (their memory with them); a small open-addressing index maps the
-// handles in use to their slots.
+// A handle picks its slot by its low bits: a new handle takes the next count whose slot
+// is free, so a lookup is one index and one compare. Growing the table keeps every
+// live handle on a slot of its own (a longer mask still tells them apart).
 class RegionTable {
  public:
   Slot* Find(HRGN h) {
-    const auto u = static_cast<std::uint32_t>(h);
-    if ((u & ~kSeqMask) != kTag || index_.empty()) return nullptr;
-    for (std::size_t pos = u & mask_;; pos = (pos + 1) & mask_) {
-      const std::uint32_t s = index_[pos];
-      if (s == kNoSlot) return nullptr;
-      if (slots_[s].handle == h) return &slots_[s];
-    }
+    Slot& slot = base_[static_cast<std::uint32_t>(h) & mask_];
+    return slot.handle == h && h != 0 ? &slot : nullptr;
   }
 
   Slot* Create() {
-    if (live_ >= kMaxLive) return nullptr;
-    if ((live_ + 1) * 2 > index_.size()) Grow();
-    HRGN h;
-    do {
-      h = static_cast<HRGN>(kTag | (next_++ & kSeqMask));
-    } while (Find(h) != nullptr);  // only after the counter has wrapped
-    std::uint32_t s;
-    if (!free_.empty()) {
-      s = free_.back();
-      free_.pop_back();
-    } else {
-      s = static_cast<std::uint32_t>(slots_.size());
-      slots_.emplace_back();
+    if (live_ >= growAt_ && !Grow()) return nullptr;
+    for (;;) {
+      const std::uint32_t seq = next_++ & kSeqMask;
+      Slot& slot = base_[seq & mask_];
+      if (slot.handle != 0) continue;
+      slot.handle = static_cast<HRGN>(kTag | seq);
+      slot.owner = 0;
+      ++live_;
+      return &slot;
     }
-    slots_[s].handle = h;
-    slots_[s].owner = 0;
-    Insert(s);
-    ++live_;
-    return &slots_[s];
   }
 
-  void Free(Slot* slot) {
-    const auto s = static_cast<std::uint32_t>(slot - slots_.data());
-    Erase(slot->handle);
+  // A new slot without growing the table; nullptr when it must grow first.
+  Slot* TryCreate() {
+    if (live_ >= growAt_) return nullptr;
+    for (;;) {
+      const std::uint32_t seq = next_++ & kSeqMask;
+      Slot& slot = base_[seq & mask_];
+      if (slot.handle != 0) continue;
+      slot.handle = static_cast<HRGN>(kTag | seq);
+      slot.owner = 0;
+      ++live_;
+      return &slot;
+    }
+  }
+
+  void FreePlain(Slot* slot) {
+    slot->handle = 0;
+    --live_;
+  }
+
+  [[gnu::noinline]] void Free(Slot* slot) {
     slot->handle = 0;
     slot->owner = 0;
-    slot->region.SetEmpty();
-    slot->region.Trim();
-    free_.push_back(s);
+    if (!slot->plain) [[unlikely]]
+      Clear(slot->region);
     --live_;
   }
 
   std::size_t Live() const { return live_; }
 
  private:
-  void Insert(std::uint32_t s) {
-    std::size_t pos = static_cast<std::uint32_t>(slots_[s].handle) & mask_;
-    while (index_[pos] != kNoSlot) pos = (pos + 1) & mask_;
-    index_[pos] = s;
+  // Doubles the table while at most half of it is in use.
+  [[gnu::noinline, gnu::cold]] bool Grow() {
+    if (live_ >= kMaxLive) return false;
+    const std::size_t size = std::max<std::size_t>(64, slots_.size() * 2);
+    std::vector<Slot> bigger(size);
+    for (Slot& s : slots_)
+      if (s.handle != 0) bigger[static_cast<std::uint32_t>(s.handle) & (size - 1)] = std::move(s);
+    slots_.swap(bigger);
+    base_ = slots_.data();
+    mask_ = static_cast<std::uint32_t>(size - 1);
+    growAt_ = size / 2;
+    return true;
   }
 
-  // Linear probing with backward-shift deletion, so no tombstones pile up.
-  void Erase(HRGN h) {
-    std::size_t pos = static_cast<std::uint32_t>(h) & mask_;
-    while (slots_[index_[pos]].handle != h) pos = (pos + 1) & mask_;
-    index_[pos] = kNoSlot;
-    for (std::size_t j = (pos + 1) & mask_; index_[j] != kNoSlot; j = (j + 1) & mask_) {
-      const std::size_t home = static_cast<std::uint32_t>(slots_[index_[j]].handle) & mask_;
-      // Move entry j into the hole when its home is not in the cyclic range (pos, j].
-      const bool inRange = pos <= j ? (home > pos && home <= j) : (home > pos || home <= j);
-      if (!inRange) {
-        index_[pos] = index_[j];
-        index_[j] = kNoSlot;
-        pos = j;
-      }
-    }
+  [[gnu::noinline]] static void Clear(Region& region) {
+    region.SetEmpty();
+    region.Trim();
   }
 
-  void Grow() {
-    const std::size_t size = std::max<std::size_t>(64, index_.size() * 2);
-    index_.assign(size, kNoSlot);
-    mask_ = size - 1;
-    for (std::uint32_t s = 0; s < slots_.size(); ++s)
-      if (slots_[s].handle != 0) Insert(s);
-  }
-
+  static inline Slot none_{};  // the whole table before the first region: matches no handle
   std::vector<Slot> slots_;
-  std::vector<std::uint32_t> free_;
-  std::vector<std::uint32_t> index_;
-  std::size_t mask_ = 0;
+  Slot* base_ = &none_;
+  std::uint32_t mask_ = 0;
   std::size_t live_ = 0;
+  std::size_t growAt_ = 0;
   std::uint32_t next_ = 1;
 };
 
-RegionTable& Table() {
-  static RegionTable table;
-  return table;
-}
+constinit RegionTable g_table;
+RegionTable& Table() { return g_table; }
 
 int KindCode(const Region& r) { return static_cast<int>(r.Kind()); }
 
-}  // namespace
+int KindCode(Slot& s) {
+  if (s.plain)
+    return s.rect.left < s.rect.right && s.rect.top < s.rect.bottom ? SIMPLEREGION : NULLREGION;
+  return KindCode(s.region);
+}
 
-HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+int CombineRgnSlow(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode);
+
+[[gnu::noinline]] HRGN CreateRectRgnSlow(int left, int top, int right, int bottom) {
   Slot* slot = Table().Create();
   if (!slot) return 0;
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  slot->region.SetRect({left, top, right, bottom});
+  slot->plain = true;
+  slot->rect = {std::min(left, right), std::min(top, bottom), std::max(left, right),
+                std::max(top, bottom)};
+  return slot->handle;
+}
+
+}  // namespace
+
+// The calls below are split into a short path without calls, for the builder's
+// create-combine-delete per run, and a slow path for everything else.
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+  Slot* slot = left <= right && top <= bottom ? Table().TryCreate() : nullptr;
+  if (!slot) [[unlikely]]
+    return CreateRectRgnSlow(left, top, right, bottom);
+  slot->plain = true;
+  slot->rect = {left, top, right, bottom};
   return slot->handle;
 }
 
 int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
-  if (mode < RGN_AND || mode > RGN_COPY) return ERROR;
+  auto& t = Table();
+  if (mode == RGN_OR && hrgnSrc1 == hrgnDest) {
+    Slot* dest = t.Find(hrgnDest);
+    Slot* b = t.Find(hrgnSrc2);
+    if (dest && b && dest != b && dest->owner == 0 && !dest->plain && b->plain &&
+        dest->region.TryAppendRight(b->rect))
+      return static_cast<int>(dest->region.Kind());
+  }
+  return CombineRgnSlow(hrgnDest, hrgnSrc1, hrgnSrc2, mode);
+}
+
+namespace {
+
+int CombineRgnSlow(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
   auto& t = Table();
   Slot* dest = t.Find(hrgnDest);
   if (!dest || dest->owner != 0) return ERROR;
+  // One rectangle into the destination: the builder's step.
+  if (mode == RGN_OR && hrgnSrc1 == hrgnDest && hrgnSrc2 != hrgnDest) {
+    Slot* b = t.Find(hrgnSrc2);
+    if (!b) return ERROR;
+    if (b->plain) {
+      Region& d = dest->Full();
+      d.UnionRect(b->rect);
+      return static_cast<int>(d.Kind());
+    }
+  }
+  if (mode < RGN_AND || mode > RGN_COPY) return ERROR;
   Slot* a = hrgnSrc1 == hrgnDest ? dest : t.Find(hrgnSrc1);
   if (!a) return ERROR;
   if (mode == RGN_COPY) {
-    if (a != dest) dest->region = a->region;
-    return KindCode(dest->region);
+    if (a != dest) {
+      dest->plain = a->plain;
+      dest->rect = a->rect;
+      if (a->plain) {
+        dest->region.SetEmpty();
+        dest->region.Trim();
+      } else {
+        dest->region = a->region;
+      }
+    }
+    return KindCode(*dest);
   }
   Slot* b = hrgnSrc2 == hrgnDest ? dest : t.Find(hrgnSrc2);
   if (!b) return ERROR;
+  if (mode == RGN_OR && b == dest && a != dest && a->plain) {
+    dest->Full().UnionRect(a->rect);
+    return KindCode(dest->region);
+  }
   static constexpr RegionOp kOps[] = {RegionOp::And, RegionOp::Or, RegionOp::Xor,
                                       RegionOp::Diff};
-  dest->region.Combine(a->region, b->region, kOps[mode - RGN_AND]);
+  const Region& ra = a->Full();
+  const Region& rb = b->Full();
+  dest->Full().Combine(ra, rb, kOps[mode - RGN_AND]);
   return KindCode(dest->region);
 }
+
+}  // namespace
 
 BOOL DeleteObject(HGDIOBJ hObject) {
   auto& t = Table();
   Slot* slot = t.Find(hObject);
   if (!slot || slot->owner != 0) return FALSE;
-  t.Free(slot);
+  if (slot->plain) [[likely]]
+    t.FreePlain(slot);
+  else
+    t.Free(slot);
   return TRUE;
 }
 
 int GetRgnBox(HRGN hrgn, RECT* rect) {
   Slot* slot = Table().Find(hrgn);
   if (!slot || !rect) return ERROR;
-  *rect = slot->region.Box();
+  *rect = slot->Full().Box();
   return KindCode(slot->region);
 }
 
 BOOL PtInRegion(HRGN hrgn, int x, int y) {
   Slot* slot = Table().Find(hrgn);
-  return slot && slot->region.Contains(x, y) ? TRUE : FALSE;
+  return slot && slot->Full().Contains(x, y) ? TRUE : FALSE;
 }
 
 BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2) {
   auto& t = Table();
   Slot* a = t.Find(hrgn1);
   Slot* b = t.Find(hrgn2);
-  return a && b && a->region == b->region ? TRUE : FALSE;
+  return a && b && a->Full() == b->Full() ? TRUE : FALSE;
 }
 
 std::span<const RECT> RegionRects(HRGN hrgn) {
   Slot* slot = Table().Find(hrgn);
-  return slot ? slot->region.Rects() : std::span<const RECT>{};
+  return slot ? slot->Full().Rects() : std::span<const RECT>{};
 }
 
 const Region* LookupRegion(HRGN hrgn) {
   Slot* slot = Table().Find(hrgn);
-  return slot ? &slot->region : nullptr;
+  return slot ? &slot->Full() : nullptr;
 }
 
 std::size_t LiveRegionCount() { return Table().Live(); }

@@ -14,6 +14,10 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // in the pending list for a bulk merge.
 constexpr std::size_t kDirectMergeMax = 64;
 
+// The spare rectangle buffer (see Trim); the layer runs on one thread.
+std::vector<RECT> g_spare;
+constexpr std::size_t kSpareMax = std::size_t{1} << 22;  // rectangles (64 MiB)
+
 bool IsEmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 bool Covers(const RECT& outer, const RECT& inner) {
@@ -203,8 +207,29 @@ void Region::SetRect(const RECT& r) {
 }
 
 void Region::Trim() {
-  if (rects_.capacity() > 64) std::vector<RECT>(rects_).swap(rects_);
+  if (rects_.capacity() > 64) {
+    if (rects_.empty() && rects_.capacity() > g_spare.capacity() &&
+        rects_.capacity() <= kSpareMax) {
+      g_spare.swap(rects_);
+      g_spare.clear();
+    }
+    std::vector<RECT>(rects_).swap(rects_);
+  }
   if (pending_.capacity() > 64) std::vector<RECT>(pending_).swap(pending_);
+}
+
+void Region::ReleaseSpareMemory() { std::vector<RECT>().swap(g_spare); }
+
+// rects_ is full: move to the spare buffer when it is large enough, else double.
+void Region::GrowRects() {
+  const std::size_t size = rects_.size();
+  if (g_spare.capacity() >= 2 * size + 2) {
+    g_spare.assign(rects_.begin(), rects_.end());
+    rects_.swap(g_spare);
+    std::vector<RECT>().swap(g_spare);
+  } else {
+    rects_.reserve(2 * size + 2);
+  }
 }
 
 // Appends `r` when it lies below the last band, or to the right within it (touching or
@@ -215,6 +240,7 @@ bool Region::TryAppend(const RECT& r) {
     const std::size_t lastStart = CloseOpenBand();
     prevBand_ = lastStart;
     openBand_ = rects_.size();
+    if (rects_.size() == rects_.capacity()) GrowRects();
     rects_.push_back(r);
     return true;
   }
@@ -223,6 +249,7 @@ bool Region::TryAppend(const RECT& r) {
     if (r.right <= last.right) return true;
     last.right = r.right;
   } else {
+    if (rects_.size() == rects_.capacity()) GrowRects();
     rects_.push_back(r);
   }
   // The last band's spans changed, so whether it equals the band above is open again.
@@ -270,7 +297,7 @@ void Region::MergeRect(const RECT& r) {
   openBand_ = prevBand_ = npos;
 }
 
-void Region::UnionRect(const RECT& r) {
+void Region::UnionRectSlow(const RECT& r) {
   if (IsEmptyRect(r)) return;
   if (IsEmpty()) {
     SetRect(r);
@@ -353,7 +380,7 @@ void Region::Combine(const Region& a, const Region& b, RegionOp op) {
   Assign(std::move(out));
 }
 
-RegionKind Region::Kind() const {
+RegionKind Region::KindSlow() const {
   if (IsEmpty()) return RegionKind::Empty;
   if (pending_.empty()) {
     if (rects_.size() == 2) CloseOpenBand();

@@ -47,13 +47,36 @@ class Region {
   void SetRect(const RECT& r);
 
   // this := this ∪ r.
-  void UnionRect(const RECT& r);
+  void UnionRect(const RECT& r) {
+    if (!TryAppendRight(r)) UnionRectSlow(r);
+  }
+  // The hot path of a scan-ordered build, with no call in it: appends `r` when it lies
+  // right of the last rectangle of the open band and the list has room. False when
+  // nothing was done.
+  bool TryAppendRight(const RECT& r) {
+    if (openBand_ == npos || !pending_.empty() || hasWitness_ ||
+        rects_.size() == rects_.capacity())
+      return false;
+    const RECT& last = rects_.back();
+    if (r.top != last.top || r.bottom != last.bottom || r.left <= last.right ||
+        r.left >= r.right)
+      return false;
+    rects_.push_back(r);
+    if (r.right > extents_.right) extents_.right = r.right;
+    return true;
+  }
   // this := this `op` other (other may be *this).
   void Combine(const Region& other, RegionOp op);
   // this := a `op` b (either may be *this).
   void Combine(const Region& a, const Region& b, RegionOp op);
 
-  RegionKind Kind() const;
+  RegionKind Kind() const {
+    if (pending_.empty() && rects_.size() != 2)
+      return rects_.empty()       ? RegionKind::Empty
+             : rects_.size() == 1 ? RegionKind::Simple
+                                  : RegionKind::Complex;
+    return KindSlow();
+  }
   bool IsEmpty() const { return rects_.empty() && pending_.empty(); }
   // Bounding box; all zero for the empty region.
   RECT Box() const { return IsEmpty() ? RECT{0, 0, 0, 0} : extents_; }
@@ -62,8 +85,12 @@ class Region {
   bool Contains(LONG x, LONG y) const;
   bool operator==(const Region& other) const;
 
-  // Gives back memory beyond what a small region needs (for pooled regions).
+  // Gives back memory beyond what a small region needs (for pooled regions). The
+  // largest such buffer is kept as a spare for the next region that grows, so shapes
+  // built again and again (each preview) do not fault in fresh pages every time.
   void Trim();
+  // Frees the spare buffer.
+  static void ReleaseSpareMemory();
 
   // True when the list keeps every invariant above; also checks the bounding box.
   bool self_check() const;
@@ -71,7 +98,10 @@ class Region {
  private:
   friend std::vector<RECT> UnionOfSorted(std::span<const RECT> rects);
 
+  void UnionRectSlow(const RECT& r);
+  RegionKind KindSlow() const;
   bool TryAppend(const RECT& r);
+  void GrowRects();
   std::size_t CloseOpenBand() const;
   void Settle() const;
   void MergeRect(const RECT& r);
