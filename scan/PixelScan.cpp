@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scan/ShapeChunk.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -13,7 +15,7 @@ using rgnfile::kTableLast;
 using rgnfile::RunRec;
 
 constexpr std::uint32_t kColourMask = 0x00FFFFFF;  // the alpha byte is not part of the colour
-constexpr std::int32_t kChunk = 4096;              // pixels whose shape bits are taken at once
+using detail::kChunk;
 constexpr std::int32_t kWords = kChunk / 64;
 
 // Stores a pixel record without reading its cache line first: the pixel table is
@@ -78,16 +80,8 @@ inline void StoreRun(RunRec* slot, std::int32_t x, std::int32_t y, std::int32_t 
 #endif
 }
 
-// The lists while a picture is scanned. A row has at most one run open at a time: it
-// started at openX and is written when the first white pixel behind it (or the row's
-// end) is reached.
-struct Lists {
-  PixelRec* Pixels;
-  std::int32_t& PixelCount;
-  RunRec* Runs;
-  std::int32_t& RunCount;
-  std::int32_t openX = 0;
-};
+using detail::ScanLists;
+using Lists = ScanLists;
 
 template <bool kRuns>
 inline void CloseRun(Lists& l, std::int32_t endX, std::int32_t y) {
@@ -165,13 +159,19 @@ void ChunkFast(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::
 template <bool kRuns>
 ScanStatus Scan(const PixelView& view, Lists& l) {
   const std::int32_t width = view.width;
+  const bool avx2 = detail::HasAvx2Kernel();
   for (std::int32_t y = 1; y < view.height; ++y) {
     const std::uint32_t* row = view.bits + y * view.stride;
     bool open = false;  // column 0 is never shape
     for (std::int32_t x0 = 1; x0 < width; x0 += kChunk) {
       const std::int32_t x1 = std::min(width, x0 + kChunk);
-      if (std::int64_t{l.PixelCount} + (x1 - x0) <= kTableLast) {
-        ChunkFast<kRuns>(row, x0, x1, y, open, l);
+      // The kernels store up to 8 candidate slots past the last pixel: the chunk goes the
+      // fast way only when those stay inside the table.
+      if (std::int64_t{l.PixelCount} + (x1 - x0 + 7) / 8 * 8 <= kTableLast) {
+        if (avx2)
+          detail::ChunkAvx2(row, x0, x1, y, open, l);
+        else
+          ChunkFast<kRuns>(row, x0, x1, y, open, l);
       } else if (!ChunkChecked<kRuns>(row, x0, x1, y, open, l)) {
         StoreFence();
         return ScanStatus::TooManyPixels;

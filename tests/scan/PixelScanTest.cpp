@@ -2,11 +2,14 @@
 // near-white colours; row 0 and column 0 are never shape.
 #include "scan/PixelScan.h"
 
+#include "scan/ShapeChunk.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -76,7 +79,18 @@ struct Tables {
   }
 };
 
-TEST(PixelScan, WorkedExampleGivesItsPixelsAndRuns) {
+// Every scan test runs with the vector kernel (where the processor has it) and with
+// the portable one.
+class PixelScan : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { scan::detail::EnableAvx2Kernel(GetParam()); }
+  void TearDown() override { scan::detail::EnableAvx2Kernel(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, PixelScan, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Vector" : "Portable"; });
+
+TEST_P(PixelScan, WorkedExampleGivesItsPixelsAndRuns) {
   Tables t;
   t.Scan(Draw({"######",
                "#.##.R",
@@ -95,12 +109,17 @@ struct EdgeCase {
   List runs;
 };
 
-class ScanEdges : public testing::TestWithParam<EdgeCase> {};
+class ScanEdges : public testing::TestWithParam<std::tuple<EdgeCase, bool>> {
+ protected:
+  void SetUp() override { scan::detail::EnableAvx2Kernel(std::get<1>(GetParam())); }
+  void TearDown() override { scan::detail::EnableAvx2Kernel(true); }
+};
 
 TEST_P(ScanEdges, GivesExactlyTheseRuns) {
+  const EdgeCase& c = std::get<0>(GetParam());
   Tables t;
-  t.Scan(Draw(GetParam().picture));
-  EXPECT_EQ(t.RunList(), GetParam().runs);
+  t.Scan(Draw(c.picture));
+  EXPECT_EQ(t.RunList(), c.runs);
   int widths = 0;
   for (const auto& r : t.RunList()) widths += r[2];
   EXPECT_EQ(widths, t.PixelCount);
@@ -108,7 +127,7 @@ TEST_P(ScanEdges, GivesExactlyTheseRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ScanEdges,
-    testing::Values(
+    testing::Combine(testing::Values(
         EdgeCase{"OnePixelWide", {"#", "#", "#"}, {}},
         EdgeCase{"OnePixelHigh", {"#####"}, {}},
         EdgeCase{"AllWhite", {"....", "....", "...."}, {}},
@@ -119,8 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"OffWhiteByOneInEachChannel", {"....", ".r.g", ".b.."}, {{1, 1, 1}, {3, 1, 1}, {1, 2, 1}}},
         EdgeCase{"GapsSplitRuns", {"........", ".##.#.##"}, {{1, 1, 2}, {4, 1, 1}, {6, 1, 2}}},
         EdgeCase{"TwoByTwo", {"..", ".#"}, {{1, 1, 1}}},
-        EdgeCase{"EmptyPicture", {}, {}}),
-    [](const testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+        EdgeCase{"EmptyPicture", {}, {}}), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<EdgeCase, bool>>& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Vector" : "Portable");
+    });
 
 // Runs straight from the picture, as the oracle for random pictures.
 List OracleRuns(const std::vector<std::uint32_t>& bits, int w, int h, std::ptrdiff_t stride) {
@@ -135,10 +156,10 @@ List OracleRuns(const std::vector<std::uint32_t>& bits, int w, int h, std::ptrdi
   return runs;
 }
 
-TEST(PixelScan, RandomPicturesAcrossWordAndChunkEdges) {
+TEST_P(PixelScan, RandomPicturesAcrossWordAndChunkEdges) {
   std::mt19937 rng(99);
   Tables t;
-  for (int w : {2, 3, 63, 64, 65, 66, 127, 129, 200, 4096, 4097, 4098, 4161, 9000}) {
+  for (int w : {2, 3, 8, 9, 10, 63, 64, 65, 66, 127, 129, 200, 1024, 1025, 1026, 1089, 4097, 9000}) {
     for (int density : {1, 50, 97}) {
       SCOPED_TRACE(testing::Message() << "width " << w << ", shape " << density << "%");
       const int h = 7;
@@ -151,7 +172,7 @@ TEST(PixelScan, RandomPicturesAcrossWordAndChunkEdges) {
   }
 }
 
-TEST(PixelScan, HonoursTheRowStride) {
+TEST_P(PixelScan, HonoursTheRowStride) {
   // A 3 x 2 picture inside rows of 5 pixels; the padding is black and must not count.
   std::vector<std::uint32_t> bits = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0,
                                      0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0, 0};
@@ -162,7 +183,7 @@ TEST(PixelScan, HonoursTheRowStride) {
   EXPECT_EQ(t.RunList(), (List{{2, 1, 1}}));
 }
 
-TEST(PixelScan, SecondScanHoldsOnlyTheSecondPicture) {
+TEST_P(PixelScan, SecondScanHoldsOnlyTheSecondPicture) {
   Tables t;
   const Picture first = Draw({"......", ".#####", ".#####", ".#####"});
   const Picture second = Draw({"...", "..#"});
@@ -175,7 +196,7 @@ TEST(PixelScan, SecondScanHoldsOnlyTheSecondPicture) {
   EXPECT_EQ(t.RunList(), (List{{2, 1, 1}}));
 }
 
-TEST(PixelScan, MoreThanTheTableHoldsStopsAtItsLastSlot) {
+TEST_P(PixelScan, MoreThanTheTableHoldsStopsAtItsLastSlot) {
   // A black 1026 x 1026 picture has 1025 * 1025 scanned pixels, over the table's size.
   // The table sits inside a guard area that must stay untouched.
   constexpr std::int32_t side = 1026;
@@ -215,7 +236,7 @@ TEST(PixelScan, MoreThanTheTableHoldsStopsAtItsLastSlot) {
   EXPECT_EQ(Runs[0].X, -7);
 }
 
-TEST(PixelScan, ExactlyAFullTableIsAccepted) {
+TEST_P(PixelScan, ExactlyAFullTableIsAccepted) {
   // 1001 x 1001 black: exactly 1000 * 1000 scanned pixels, the table's capacity.
   constexpr std::int32_t side = 1001;
   std::vector<std::uint32_t> bits(static_cast<std::size_t>(side) * side, 0xFF000000);
@@ -228,7 +249,7 @@ TEST(PixelScan, ExactlyAFullTableIsAccepted) {
   EXPECT_EQ(t.RunList().back(), (std::vector<int>{1, 1000, 1000}));
 }
 
-TEST(PixelScan, MergeTakesSlotZeroAsFirstPredecessor) {
+TEST(MergeRuns, TakesSlotZeroAsFirstPredecessor) {
   // A first pixel right of slot 0's (0, 0) continues run slot 0, exactly as the merge rule says.
   PixelRec pixels[3] = {{0, 0}, {1, 0}, {5, 3}};
   RunRec runs[3] = {{0, 0, 0}, {9, 9, 9}, {9, 9, 9}};
