@@ -27,7 +27,9 @@ win32::INT QtMessageBox::show(win32::HWND owner, const std::u16string& text,
   if (parent == nullptr) parent = QApplication::activeWindow();
   QMessageBox box(IconFor(style), ToQString(caption), ToQString(text), QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+  // Modal to every window of the program, as the classic message box: no other form
+  // takes input until it is answered.
+  box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   return win32::IDOK;
 }

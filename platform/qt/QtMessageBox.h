@@ -1,5 +1,5 @@
 #pragma once
-// The default message box backend: a modal QMessageBox with the caption, the text, the
+// The default message box backend: an application-modal QMessageBox with the caption, the text, the
 // icon the style names and an OK button, owned by the given form's window (or the
 // active window).
 #include "platform/win32/MessageBoxUi.h"
