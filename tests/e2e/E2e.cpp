@@ -226,9 +226,10 @@ void TypeText(const std::string& text) {
 void Key(const std::string& keys) { RunTool({"xdotool", "key", "--", keys}); }
 
 void ClickAt(WindowId window, int x, int y) {
-  RunTool({"xdotool", "mousemove", "--sync", "--window", std::to_string(window),
-           std::to_string(x), std::to_string(y)});
-  std::this_thread::sleep_for(100ms);
+  // No --sync: it waits for a motion that never comes when the pointer is already there.
+  RunTool({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x),
+           std::to_string(y)});
+  std::this_thread::sleep_for(150ms);
   RunTool({"xdotool", "click", "1"});
 }
 
