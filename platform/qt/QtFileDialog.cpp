@@ -29,12 +29,12 @@ class FileDialog final : public QFileDialog {
   const QStringList& Accepted() const { return accepted_; }
 
   void accept() override {
-    const QStringList files = selectedFiles();
+    const QStringList files = Typed();
     if (files.isEmpty()) return;
-    // A folder (or "..") typed or chosen opens it, as the base dialog does.
-    if (files.size() == 1 && (QFileInfo(files.front()).isDir() ||
-                              lineEditText() == QStringLiteral(".."))) {
-      QFileDialog::accept();
+    // A folder typed or chosen opens it.
+    if (files.size() == 1 && QFileInfo(files.front()).isDir()) {
+      setDirectory(files.front());
+      if (QLineEdit* edit = NameEdit()) edit->clear();
       return;
     }
     const QStringList chosen = kind_ == FileDialogKind::Save ? QStringList{files.front()} : files;
@@ -69,9 +69,36 @@ class FileDialog final : public QFileDialog {
   }
 
  private:
-  QString lineEditText() const {
-    const auto edits = findChildren<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    return edits.isEmpty() ? QString() : edits.front()->text();
+  QLineEdit* NameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+  // The names in the file name field, as the platform's dialog reads its field: one
+  // name, or several in double quotes; relative to the folder shown; the default
+  // extension added to a name without one. The field follows the selection in the
+  // list, so it holds the user's choice either way.
+  QStringList Typed() const {
+    QLineEdit* edit = NameEdit();
+    const QString text = edit ? edit->text().trimmed() : QString();
+    if (text.isEmpty()) return {};
+    QStringList names;
+    if (text.contains(u'"')) {
+      const QStringList tokens = text.split(u'"');
+      for (qsizetype i = 1; i < tokens.size(); i += 2) {
+        if (!tokens[i].isEmpty()) names << tokens[i];
+      }
+    } else {
+      names << text;
+    }
+    QStringList paths;
+    for (QString name : names) {
+      if (name == u'~' || name.startsWith(QStringLiteral("~/"))) name.replace(0, 1, QDir::homePath());
+      QString path = QDir::cleanPath(directory().absoluteFilePath(name));
+      const QFileInfo info(path);
+      if (!defaultSuffix().isEmpty() && !info.isDir() && !info.fileName().contains(u'.')) {
+        path += u'.' + defaultSuffix();
+      }
+      paths << path;
+    }
+    return paths;
   }
   void Warn(const QString& text) {
     QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, this);

@@ -1,14 +1,14 @@
 #pragma once
-// The Qt toolkit (offscreen platform) made once for a widget test program.
-#include "platform/qt/Toolkit.h"
+// The Qt toolkit (offscreen platform) for the widget test program. main_guitest.cpp
+// makes it before the tests and ends it after them, while Qt is fully alive (a toolkit
+// left to the exit handlers would be torn down after Qt's own globals).
+#include <QApplication>
+
+#include <gtest/gtest.h>
 
 namespace testing_dialogs {
 
-inline void EnsureToolkit() {
-  static int argc = 1;
-  static char arg0[] = "dialogs_guitest";
-  static char* argv[] = {arg0, nullptr};
-  static qtk::Toolkit toolkit(argc, argv);
-}
+// For SetUpTestSuite: the toolkit must exist.
+inline void EnsureToolkit() { ASSERT_NE(qApp, nullptr) << "the toolkit is made in main()"; }
 
 }  // namespace testing_dialogs

@@ -1,0 +1,250 @@
+// The real Qt file dialog behind GetOpenFileNameA / GetSaveFileNameA, driven as a
+// person would: type a name, press Enter, answer the dialog's own questions.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dialogs/cCommonDlg.h"
+#include "platform/forms/Form.h"
+#include "platform/win32/FileDlg.h"
+#include "tests/dialogs/CodePageGuard.h"
+#include "tests/dialogs/GuiToolkit.h"
+
+using namespace std::literals;
+
+namespace {
+
+// Runs each step on the modal window it expects, as soon as that window is the active
+// modal one. A step may block (in a nested dialog); the next one still runs.
+class ModalScript {
+ public:
+  struct Step {
+    const char* expects;  // "QFileDialog" or "QMessageBox"
+    std::function<void(QWidget*)> act;
+  };
+  explicit ModalScript(std::deque<Step> steps) : steps_(std::move(steps)) {
+    deadline_ = std::chrono::steady_clock::now() + 10s;
+    Schedule();
+  }
+  bool Done() const { return steps_.empty(); }
+  std::vector<QString> seenMessages;
+
+ private:
+  // The guard object cancels a poll still pending when the script ends.
+  void Schedule() { QTimer::singleShot(20, &guard_, [this] { Poll(); }); }
+  void Poll() {
+    if (steps_.empty()) return;
+    QWidget* w = QApplication::activeModalWidget();
+    if (std::chrono::steady_clock::now() > deadline_) {
+      ADD_FAILURE() << "modal window never came: " << steps_.front().expects;
+      steps_.clear();
+      while (QWidget* m = QApplication::activeModalWidget()) {
+        if (auto* d = qobject_cast<QDialog*>(m)) d->reject(); else break;
+      }
+      return;
+    }
+    if (w && w->isVisible() && w->inherits(steps_.front().expects)) {
+      Step step = std::move(steps_.front());
+      steps_.pop_front();
+      if (auto* box = qobject_cast<QMessageBox*>(w)) seenMessages.push_back(box->text());
+      Schedule();
+      step.act(w);
+      return;
+    }
+    Schedule();
+  }
+  std::deque<Step> steps_;
+  std::chrono::steady_clock::time_point deadline_;
+  QObject guard_;
+};
+
+QLineEdit* NameEdit(QWidget* dialog) {
+  return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// Types `name` into the file name field and presses Enter.
+ModalScript::Step Type(const QString& name) {
+  return {"QFileDialog", [name](QWidget* d) {
+            QLineEdit* edit = NameEdit(d);
+            ASSERT_NE(edit, nullptr);
+            // Back in the field after a message box, as a person clicks into it.
+            QApplication::setActiveWindow(d);
+            edit->setFocus(Qt::MouseFocusReason);
+            edit->clear();
+            // Key events carrying each character, as an input method delivers them.
+            for (QChar ch : name) {
+              QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+              QApplication::sendEvent(edit, &press);
+            }
+            QTest::keyClick(edit, Qt::Key_Return);
+          }};
+}
+ModalScript::Step CancelDialog() {
+  return {"QFileDialog", [](QWidget* d) { static_cast<QDialog*>(d)->reject(); }};
+}
+// Clicks the message box button whose text starts with `text`.
+ModalScript::Step Press(const QString& text) {
+  return {"QMessageBox", [text](QWidget* w) {
+            for (QAbstractButton* b : static_cast<QMessageBox*>(w)->buttons()) {
+              if (b->text().startsWith(text)) {
+                b->click();
+                return;
+              }
+            }
+            ADD_FAILURE() << "no button " << text.toStdString();
+          }};
+}
+
+class QtFileDialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing_dialogs::EnsureToolkit(); }
+  void SetUp() override {
+    saved_ = std::filesystem::current_path();
+    root_ = std::filesystem::temp_directory_path() / ("qtfiledlg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_);
+    std::ofstream(root_ / "there.bmp") << "x";
+    std::ofstream(root_ / "second.bmp") << "y";
+    owner = std::make_unique<forms::Form>();
+    owner->Show();
+    dlg.Form(owner.get());
+    dlg.InitDir(root_.u16string());
+    dlg.CancelError(cCommonDlg::True);
+  }
+  void TearDown() override {
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The owner's window goes now, while the application is fully alive.
+    owner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::filesystem::current_path(saved_);
+    std::filesystem::remove_all(root_);
+  }
+  std::u16string In(const char* name) { return (root_ / name).u16string(); }
+
+  testing_dialogs::CodePageGuard cp{65001};
+  std::unique_ptr<forms::Form> owner;
+  cCommonDlg dlg;
+  std::filesystem::path saved_, root_;
+};
+
+constexpr std::int32_t kBrowse = 0x280A04;
+
+TEST_F(QtFileDialogTest, ShowsTheCallersTitleFilterAndFolder) {
+  std::u16string filter = u"ビットマップ(*.bmp)|*.bmp|すべて|*.*|";
+  dlg.Filter(filter);
+  dlg.FilterIndex(2);
+  dlg.DialogTitle(u"ファイルを開く");
+  dlg.Flags(kBrowse);
+  ModalScript script({{"QFileDialog", [&](QWidget* w) {
+                         auto* d = static_cast<QFileDialog*>(w);
+                         EXPECT_EQ(d->windowTitle(), QStringLiteral("ファイルを開く"));
+                         EXPECT_EQ(std::filesystem::path(d->directory().absolutePath().toStdString()), root_);
+                         auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                         ASSERT_NE(types, nullptr);
+                         ASSERT_EQ(types->count(), 2);
+                         EXPECT_EQ(types->itemText(0), QStringLiteral("ビットマップ(*.bmp)"));
+                         EXPECT_EQ(types->currentIndex(), 1);
+                         EXPECT_TRUE(d->isModal());
+                         d->reject();
+                       }}});
+  dlg.ShowOpen();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(dlg.CancelButton(), cCommonDlg::True);
+}
+
+TEST_F(QtFileDialogTest, TypedNewNameIsAcceptedAndBecomesTheCurrentFolder) {
+  dlg.Flags(kBrowse);
+  ModalScript script({Type(QStringLiteral("新しい.rgp"))});
+  dlg.ShowSave();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(dlg.CancelButton(), cCommonDlg::False);
+  EXPECT_EQ(dlg.FileName(), In("新しい.rgp"));
+  EXPECT_EQ(std::filesystem::current_path(), root_);
+}
+
+TEST_F(QtFileDialogTest, PathInAMissingFolderIsRefusedByTheDialog) {
+  dlg.Flags(kBrowse);
+  ModalScript script({Type(QStringLiteral("nowhere/x.rgp")), Press(QStringLiteral("OK")),
+                      Type(QStringLiteral("here.rgp"))});
+  dlg.ShowSave();
+  EXPECT_TRUE(script.Done());
+  ASSERT_EQ(script.seenMessages.size(), 1u);
+  EXPECT_TRUE(script.seenMessages[0].contains(QStringLiteral("パスが存在しません")));
+  EXPECT_EQ(dlg.FileName(), In("here.rgp"));
+}
+
+TEST_F(QtFileDialogTest, FileMustExistRefusesANewName) {
+  dlg.Flags(kBrowse | static_cast<std::int32_t>(win32::OFN_FILEMUSTEXIST));
+  ModalScript script({Type(QStringLiteral("absent.bmp")), Press(QStringLiteral("OK")),
+                      Type(QStringLiteral("there.bmp"))});
+  dlg.ShowOpen();
+  EXPECT_TRUE(script.Done());
+  ASSERT_EQ(script.seenMessages.size(), 1u);
+  EXPECT_TRUE(script.seenMessages[0].contains(QStringLiteral("ファイルが見つかりません")));
+  EXPECT_EQ(dlg.FileName(), In("there.bmp"));
+}
+
+TEST_F(QtFileDialogTest, OverwritePromptAsksBeforeAnExistingFile) {
+  dlg.Flags(kBrowse | static_cast<std::int32_t>(win32::OFN_OVERWRITEPROMPT));
+  ModalScript script({Type(QStringLiteral("there.bmp")), Press(QStringLiteral("いいえ")),
+                      Type(QStringLiteral("there.bmp")), Press(QStringLiteral("はい"))});
+  dlg.ShowSave();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(script.seenMessages.size(), 2u);
+  EXPECT_EQ(dlg.FileName(), In("there.bmp"));
+}
+
+TEST_F(QtFileDialogTest, ExistingFileIsChosenWithoutAQuestionByDefault) {
+  dlg.Flags(kBrowse);
+  ModalScript script({Type(QStringLiteral("there.bmp"))});
+  dlg.ShowSave();
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(script.seenMessages.empty());
+  EXPECT_EQ(dlg.FileName(), In("there.bmp"));
+}
+
+TEST_F(QtFileDialogTest, DefaultExtensionIsAppended) {
+  dlg.Flags(kBrowse);
+  dlg.DefaultExt(u"rgp");
+  ModalScript script({Type(QStringLiteral("shape"))});
+  dlg.ShowSave();
+  EXPECT_EQ(dlg.FileName(), In("shape.rgp"));
+}
+
+TEST_F(QtFileDialogTest, SeveralFilesInTheOpenDialog) {
+  dlg.Flags(kBrowse);
+  ModalScript script({Type(QStringLiteral("\"there.bmp\" \"second.bmp\""))});
+  dlg.ShowOpen();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(dlg.FileName(), root_.u16string() + u"\0there.bmp\0second.bmp"s);
+}
+
+TEST_F(QtFileDialogTest, CancelLeavesNoFile) {
+  dlg.Flags(kBrowse);
+  dlg.FileName(u"preset");
+  ModalScript script({CancelDialog()});
+  dlg.ShowOpen();
+  EXPECT_EQ(dlg.CancelButton(), cCommonDlg::True);
+  EXPECT_EQ(dlg.FileName(), u"");
+  EXPECT_EQ(dlg.ErrNumber(), 0);
+  EXPECT_EQ(std::filesystem::current_path(), saved_);
+}
+
+}  // namespace
