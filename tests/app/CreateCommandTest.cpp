@@ -9,7 +9,9 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "app/RgnStart.h"
 #include "platform/forms/App.h"
 #include "platform/forms/FileSeam.h"
+#include "platform/qt/QtWindows.h"
 #include "platform/win32/MessageBoxUi.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/AsciiBitmap.h"
@@ -47,6 +50,7 @@ struct DuringScan {
   bool progressVisible = false;
   float progressWidthPixels = 0, progressHeightPixels = 0;
   float pictureWidth = 0, pictureHeight = 0;
+  QImage shown;  // the progress window's client area as painted
 };
 
 class CreateCommandTest : public ::testing::Test {
@@ -78,6 +82,9 @@ class CreateCommandTest : public ::testing::Test {
         seen.progressHeightPixels = progress->Height() / forms::TwipsPerPixelY();
         seen.pictureWidth = progress->Picture1.ScaleWidth();
         seen.pictureHeight = progress->Picture1.ScaleHeight();
+        if (QWidget* window = qtk::WidgetFor(progress->hWnd())) {
+          seen.shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
       }
       if (alsoDuringScan) alsoDuringScan();
     });
@@ -138,6 +145,13 @@ TEST_F(CreateCommandTest, WritesTheRunsByteForByte) {
   EXPECT_EQ(seen.pictureHeight, 3);
   EXPECT_EQ(seen.progressWidthPixels, 6 + 20);
   EXPECT_EQ(seen.progressHeightPixels, 3 + 60);
+  // The bitmap is painted inside Picture1's 2-pixel border at (8, 24), under Label1.
+  ASSERT_FALSE(seen.shown.isNull());
+  const int px = 8 + 2, py = 24 + 2;
+  EXPECT_EQ(seen.shown.pixel(px + 0, py + 0), qRgb(0, 0, 0));
+  EXPECT_EQ(seen.shown.pixel(px + 1, py + 1), qRgb(255, 255, 255));
+  EXPECT_EQ(seen.shown.pixel(px + 5, py + 1), qRgb(255, 0, 0));
+  EXPECT_EQ(seen.shown.pixel(px + 2, py + 2), qRgb(0, 0, 0));
   // Afterwards: hidden but loaded, keeping the bitmap; the tables hold this scan.
   ASSERT_NE(form.LoadedProgressWindow(), nullptr);
   EXPECT_FALSE(forms::IsTrue(form.LoadedProgressWindow()->Visible()));
