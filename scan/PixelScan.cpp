@@ -201,6 +201,10 @@ ScanStatus ScanShape(const PixelView& view, PixelRec* Pixels, std::int32_t& Pixe
 
 void MergeRuns(const PixelRec* Pixels, std::int32_t PixelCount, rgnfile::RunRec* Runs,
                std::int32_t& RunCount) {
+  if (detail::HasAvx2Kernel()) {
+    detail::MergeRunsAvx2(Pixels, PixelCount, Runs, RunCount);
+    return;
+  }
   // The current run lives in registers and is stored at its slot after every pixel,
   // so a new run costs no branch (noise would mispredict half of them).
   std::int32_t count = RunCount;

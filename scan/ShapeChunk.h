@@ -1,5 +1,5 @@
 #pragma once
-// Inside the scan: the lists being filled and the vector kernel for one chunk of a row.
+// Inside the scan: the lists being filled and the vector kernels.
 #include <cstdint>
 
 #include "scan/PixelScan.h"
@@ -31,5 +31,10 @@ void EnableAvx2Kernel(bool enabled);
 // a run is open at x0 and afterwards at x1.
 void ChunkAvx2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y, bool& open,
                ScanLists& l);
+
+// MergeRuns with the AVX2 kernel (call only when HasAvx2Kernel()): the pixels that
+// start a run are found eight at a time, and each run is written once.
+void MergeRunsAvx2(const PixelRec* Pixels, std::int32_t PixelCount, rgnfile::RunRec* Runs,
+                   std::int32_t& RunCount);
 
 }  // namespace scan::detail

@@ -249,6 +249,45 @@ TEST_P(PixelScan, ExactlyAFullTableIsAccepted) {
   EXPECT_EQ(t.RunList().back(), (std::vector<int>{1, 1000, 1000}));
 }
 
+// The merge rule, one pixel at a time, as the oracle for any pixel list.
+void ReferenceMerge(const std::vector<PixelRec>& px, std::int32_t n, std::vector<RunRec>& runs, std::int32_t& count) {
+  for (std::int32_t i = 1; i <= n; ++i) {
+    if (px[i - 1].X + 1 == px[i].X && px[i - 1].Y == px[i].Y)
+      ++runs[count].Width;
+    else
+      runs[++count] = RunRec{px[i].X, px[i].Y, 1};
+  }
+}
+
+TEST_P(PixelScan, MergeOfAnyPixelListFollowsTheRule) {
+  std::mt19937 rng(5);
+  for (std::int32_t n : {0, 1, 7, 8, 9, 2047, 2048, 2049, 5000}) {
+    for (int kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(testing::Message() << n << " pixels, kind " << kind);
+      std::vector<PixelRec> px(n + 1);
+      px[0] = kind == 2 ? PixelRec{4, 9} : PixelRec{0, 0};
+      for (std::int32_t i = 1; i <= n; ++i) {
+        const PixelRec& q = px[i - 1];
+        const unsigned r = rng() % 4;
+        // Mostly continuing pixels, some new rows, some jumps, and odd values.
+        px[i] = r < 2 ? PixelRec{q.X + 1, q.Y} : r == 2 ? PixelRec{q.X + 2, q.Y} : PixelRec{int(rng() % 50), q.Y + 1};
+        if (kind == 1 && i == 1) px[i] = PixelRec{1, 0};  // continues slot 0
+      }
+      const std::int32_t start = kind == 2 ? 3 : 0;  // a list that already holds runs
+      std::vector<RunRec> want(n + start + 1, RunRec{5, 5, 5}), got = want;
+      std::int32_t wantCount = start, gotCount = start;
+      ReferenceMerge(px, n, want, wantCount);
+      scan::MergeRuns(px.data(), n, got.data(), gotCount);
+      ASSERT_EQ(gotCount, wantCount);
+      for (std::int32_t i = 0; i <= wantCount; ++i) {
+        ASSERT_EQ(got[i].X, want[i].X) << i;
+        ASSERT_EQ(got[i].Y, want[i].Y) << i;
+        ASSERT_EQ(got[i].Width, want[i].Width) << i;
+      }
+    }
+  }
+}
+
 TEST(MergeRuns, TakesSlotZeroAsFirstPredecessor) {
   // A first pixel right of slot 0's (0, 0) continues run slot 0, exactly as the merge rule says.
   PixelRec pixels[3] = {{0, 0}, {1, 0}, {5, 3}};

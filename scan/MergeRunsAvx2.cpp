@@ -1,0 +1,98 @@
+// The AVX2 kernel of the run merge: a pixel starts a run unless it lies right of its
+// predecessor in the same row; the starts are found eight pixels at a time and each
+// run is written once, with the distance to the next start as its width.
+#include "scan/ShapeChunk.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+
+#include <algorithm>
+
+namespace scan::detail {
+namespace {
+
+#define RGN_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
+
+constexpr std::int32_t kBlock = 2048;  // pixels whose starts are listed at once
+
+// Bit k set when pixel i + k starts a run, for k < 8.
+RGN_AVX2 inline unsigned Starts8(const PixelRec* p) {
+  const __m256i step = _mm256_set_epi32(0, 1, 0, 1, 0, 1, 0, 1);  // X + 1, Y + 0
+  const __m256i prev0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1));
+  const __m256i cur0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i prev1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 3));
+  const __m256i cur1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4));
+  const __m256i e0 = _mm256_cmpeq_epi32(_mm256_add_epi32(prev0, step), cur0);
+  const __m256i e1 = _mm256_cmpeq_epi32(_mm256_add_epi32(prev1, step), cur1);
+  const unsigned lanes = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(e0))) |
+                         static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(e1))) << 8;
+  const unsigned continues = _pext_u32(lanes & (lanes >> 1), 0x5555);  // both X and Y lanes
+  return ~continues & 0xFFu;
+}
+
+inline bool StartsRun(const PixelRec& prev, const PixelRec& p) {
+  return !((static_cast<std::uint32_t>(prev.X) + 1 == static_cast<std::uint32_t>(p.X)) & (prev.Y == p.Y));
+}
+
+inline void Widen(rgnfile::RunRec& run, std::int32_t by) {
+  run.Width = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.Width) + static_cast<std::uint32_t>(by));
+}
+
+}  // namespace
+
+RGN_AVX2 void MergeRunsAvx2(const PixelRec* Pixels, std::int32_t PixelCount, rgnfile::RunRec* Runs,
+                            std::int32_t& RunCount) {
+  // For each 8-bit mask, the positions of its set bits, packed to the front.
+  alignas(32) static const auto kCompress = [] {
+    struct { std::int32_t index[256][8]; } t{};
+    for (int m = 0; m < 256; ++m) {
+      int k = 0;
+      for (int b = 0; b < 8; ++b)
+        if (m & (1 << b)) t.index[m][k++] = b;
+    }
+    return t;
+  }();
+
+  std::int32_t count = RunCount;
+  std::int32_t pending = 0;  // the last start found, whose run's width is still open
+  std::int32_t starts[kBlock + 8];
+  for (std::int32_t i0 = 1; i0 <= PixelCount; i0 += kBlock) {
+    const std::int32_t i1 = std::min(PixelCount + 1, i0 + kBlock);
+    std::int32_t n = 0;
+    std::int32_t i = i0;
+    for (; i + 8 <= i1; i += 8) {
+      const unsigned m = Starts8(Pixels + i);
+      const __m256i idx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kCompress.index[m]));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(starts + n), _mm256_add_epi32(_mm256_set1_epi32(i), idx));
+      n += _mm_popcnt_u32(m);
+    }
+    for (; i < i1; ++i)
+      if (StartsRun(Pixels[i - 1], Pixels[i])) starts[n++] = i;
+    for (std::int32_t k = 0; k < n; ++k) {
+      const std::int32_t s = starts[k];
+      if (pending == 0) {
+        // Pixels before the first start continue the run the list ended with.
+        if (s > 1) Widen(Runs[count], s - 1);
+      } else {
+        Runs[++count] = rgnfile::RunRec{Pixels[pending].X, Pixels[pending].Y, s - pending};
+      }
+      pending = s;
+    }
+  }
+  if (pending == 0) {
+    if (PixelCount > 0) Widen(Runs[count], PixelCount);
+  } else {
+    Runs[++count] = rgnfile::RunRec{Pixels[pending].X, Pixels[pending].Y, PixelCount + 1 - pending};
+  }
+  RunCount = count;
+}
+
+}  // namespace scan::detail
+
+#else
+
+namespace scan::detail {
+void MergeRunsAvx2(const PixelRec*, std::int32_t, rgnfile::RunRec*, std::int32_t&) {}
+}  // namespace scan::detail
+
+#endif
