@@ -1,0 +1,114 @@
+#include "shape/RgnShaper.h"
+
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "platform/forms/Picture.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/SystemMetrics.h"
+#include "platform/win32/WindowRgn.h"
+#include "rgnfile/RgpReader.h"
+#include "rgnfile/RunRec.h"
+#include "shape/RgnShapeError.h"
+
+namespace shape::RgnShaper {
+namespace {
+
+using namespace win32;
+
+// The module's region: 0, the region being built, or one a window refused.
+HRGN g_shapeRgn = 0;
+
+// The record table of one call: kTableLast + 1 zeroed slots. calloc hands out zero
+// pages that are only touched as records arrive, so a short file costs little.
+struct FreeDeleter {
+  void operator()(rgnfile::RunRec* p) const { std::free(p); }
+};
+using RecordTable = std::unique_ptr<rgnfile::RunRec[], FreeDeleter>;
+
+RecordTable MakeRecordTable() {
+  void* p = std::calloc(std::size_t(rgnfile::kTableLast) + 1, sizeof(rgnfile::RunRec));
+  if (!p) throw std::bad_alloc();
+  return RecordTable(static_cast<rgnfile::RunRec*>(p));
+}
+
+bool Fits(std::int64_t v) {
+  return v >= std::numeric_limits<std::int32_t>::min() &&
+         v <= std::numeric_limits<std::int32_t>::max();
+}
+
+// Every edge of every run rectangle must be a 32-bit value; checked before any region
+// is made, so a bad file leaves nothing behind.
+void CheckCoordinates(const rgnfile::RunRec* table, std::int32_t n, std::int32_t dx,
+                      std::int32_t dy, const std::u16string& path) {
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const std::int64_t left = std::int64_t(dx) + table[i].X;
+    const std::int64_t top = std::int64_t(dy) + table[i].Y;
+    if (!Fits(left) || !Fits(top) || !Fits(left + table[i].Width) || !Fits(top + 1))
+      throw RgnShapeError(RgnShapeErrorKind::CoordinateOverflow, path, i);
+  }
+}
+
+// True when the region leaves at least one pixel of the window's outer rectangle.
+bool ShowsAnything(HRGN region, const forms::Form& window) {
+  const forms::Form::FrameSize f = window.Frame();
+  const HRGN bounds = CreateRectRgn(0, 0, f.left + window.ClientPixelWidth() + f.right,
+                                    f.top + window.ClientPixelHeight() + f.bottom);
+  const HRGN visible = CreateRectRgn(0, 0, 0, 0);
+  const int kind = CombineRgn(visible, region, bounds, RGN_AND);
+  DeleteObject(bounds);
+  DeleteObject(visible);
+  return kind == SIMPLEREGION || kind == COMPLEXREGION;
+}
+
+void DropShapeRgn() {
+  if (g_shapeRgn != 0) DeleteObject(g_shapeRgn);
+  g_shapeRgn = 0;
+}
+
+}  // namespace
+
+std::int32_t ApplyRgnFile(forms::Form& window, const std::u16string& rgpPath,
+                          const std::u16string& bitmapPath) {
+  // A region an earlier call could not hand over is freed, not lost.
+  DropShapeRgn();
+  RecordTable table = MakeRecordTable();
+  std::int32_t n = 0;
+
+  // Everything that can fail comes before the window is touched.
+  const forms::Picture picture = forms::LoadPicture(bitmapPath);
+  rgnfile::ReadRgpFile(rgpPath, table.get(), n);  // opens under a free file number
+
+  const std::int32_t dy = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER) +
+                          GetSystemMetrics(SM_CYDLGFRAME);
+  const std::int32_t dx = GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXDLGFRAME);
+  CheckCoordinates(table.get(), n, dx, dy, rgpPath);
+
+  // One rectangle of one pixel height per run, joined in file order.
+  const auto& first = table[1];
+  g_shapeRgn = CreateRectRgn(dx + first.X, dy + first.Y, dx + first.X + first.Width,
+                             dy + first.Y + 1);
+  for (std::int32_t i = 2; i <= n; ++i) {
+    const auto& r = table[i];
+    const HRGN run = CreateRectRgn(dx + r.X, dy + r.Y, dx + r.X + r.Width, dy + r.Y + 1);
+    CombineRgn(g_shapeRgn, g_shapeRgn, run, RGN_OR);
+    DeleteObject(run);
+  }
+  if (!ShowsAnything(g_shapeRgn, window)) {
+    DropShapeRgn();
+    throw RgnShapeError(RgnShapeErrorKind::EmptyShape, rgpPath);
+  }
+
+  window.Picture(picture);  // loads the form, hidden, if it is not loaded
+  const std::int32_t result = SetWindowRgn(window.hWnd(), g_shapeRgn, -1);
+  if (result != 0) g_shapeRgn = 0;  // the window owns it now
+  return result;
+}
+
+void ReleaseRgn() { DropShapeRgn(); }
+
+HRGN ShapeRgn() { return g_shapeRgn; }
+
+}  // namespace shape::RgnShaper
