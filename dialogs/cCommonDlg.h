@@ -52,9 +52,13 @@ class cCommonDlg {
   void MaxFileSize(std::int32_t lngNewMaxFileSize);
   // 3. Title of both file dialogs.
   void DialogTitle(const std::u16string& strNewDialogTitle);
-  // 4. Shows the open-file dialog (Action 1). Never throws.
+  // 4. Shows the open-file dialog (Action 1) and returns when it is closed. Never
+  // throws: without an owner form or with MaxFileSize below 1 it shows nothing. A
+  // confirm sets FileName (and FileTitle); a cancel, or a failed dialog, sets
+  // CancelButton and empties FileName when CancelError is true; a failed dialog also
+  // leaves its extended error code (CommDlgExtendedError) in ErrNumber.
   void ShowOpen();
-  // 5. Shows the save-file dialog (Action 2). Never throws.
+  // 5. The same with the save-file dialog (Action 2).
   void ShowSave();
   // 6. Folder the file dialogs open in.
   void InitDir(const std::u16string& strNewInitDir);
@@ -150,7 +154,9 @@ class cCommonDlg {
   Boolean CancelButton() const;
   // 38. The message for ErrNumber from the message table; never fails.
   std::u16string ErrDescription() const;
-  // 39. The extended error code of the last failed dialog.
+  // 39. The extended error code of the last failed dialog, as CommDlgExtendedError
+  // gives it (0x3003 for a path that did not fit the file buffer); 0 after a file
+  // dialog that was confirmed or plainly cancelled.
   std::int32_t ErrNumber() const;
   // 40.
   std::int32_t hdc() const;
