@@ -87,12 +87,20 @@ void PaintNonClient(QPainter& p, FormWindow& w, const QRegion& clip) {
 class ShapeKeeper : public QObject {
  public:
   explicit ShapeKeeper(FormWindow& window) : QObject(&window), window_(&window) {
+    setObjectName(kName);
     window.installEventFilter(this);
   }
+  // The window's keeper, or nullptr. (Found by name: the class has no meta-object of
+  // its own for findChild to tell it apart by.)
+  static ShapeKeeper* Find(FormWindow& window) {
+    return static_cast<ShapeKeeper*>(
+        window.findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+  }
   static ShapeKeeper& Of(FormWindow& window) {
-    if (auto* k = window.findChild<ShapeKeeper*>(QString(), Qt::FindDirectChildrenOnly)) return *k;
+    if (ShapeKeeper* k = Find(window)) return *k;
     return *new ShapeKeeper(window);
   }
+  static constexpr const char* kName = "rgnShapeKeeper";
 
   void Set(QRegion region) {
     region_ = std::move(region);
@@ -179,7 +187,7 @@ void ApplyWindowShape(FormWindow& window, std::span<const win32::RECT> rects, bo
 }
 
 QRegion AppliedWindowShape(FormWindow& window, bool* shaped) {
-  auto* keeper = window.findChild<ShapeKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+  const ShapeKeeper* keeper = ShapeKeeper::Find(window);
   if (shaped) *shaped = keeper && keeper->shaped();
   return keeper ? keeper->region() : QRegion();
 }
