@@ -1,6 +1,8 @@
 // The main window as the user first sees it: its settings, every control's place,
 // size and caption, the keyboard order, and the end of the process on close.
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QTest>
 #include <QWidget>
 
@@ -45,6 +47,18 @@ TEST_F(MainFormTest, WindowSettings) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("変形フォーム作成"));
   EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  // The captions are drawn with a font that has the Japanese glyphs, not a fallback.
+  const QFontInfo font(window->font());
+  EXPECT_TRUE(font.family().startsWith(QStringLiteral("IPA"))) << font.family().toStdString();
+  EXPECT_TRUE(QFontMetrics(window->font()).inFontUcs4(U'変'));
+  // Every label's caption fits on its one line.
+  const QFontMetrics metrics(window->font());
+  for (const forms::Label* label : {&form.Label1, &form.Label2, &form.Label3, &form.Label4,
+                                    &form.Label5}) {
+    EXPECT_LE(metrics.horizontalAdvance(QString::fromStdU16String(label->Caption())),
+              label->PixelWidth())
+        << apptest::Utf8(label->Caption()) << " does not fit on one line";
+  }
 }
 
 // Every control at its design place, in twips and in pixels at 96 dpi, with its text;
