@@ -1,0 +1,78 @@
+// Where the test display's RgnTest.rgp goes: the program's folder, else the user's
+// cache folder; the file's bytes are the writer's in both places.
+#include "shape/TestFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <unistd.h>
+
+#include "platform/forms/TextFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const rgnfile::RunRec kRuns[] = {{0, 0, 0}, {2, 1, 2}, {5, 1, 1}, {1, 2, 5}};
+const char kBytes[] = " 2; 1; 2\r\n 5; 1; 1\r\n 1; 2; 5\r\n";
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class TestFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("rgntestfile-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "app");
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    saved_ = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_) ::setenv("XDG_CACHE_HOME", saved_->c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
+    fs::remove_all(root_);
+  }
+  fs::path root_;
+  std::optional<std::string> saved_;
+};
+
+TEST_F(TestFileTest, WritesInTheProgramFolder) {
+  const std::u16string path = shape::WriteTestFile((root_ / "app").u16string(), kRuns, 3);
+  EXPECT_EQ(path, (root_ / "app" / "RgnTest.rgp").u16string());
+  EXPECT_EQ(Read(root_ / "app" / "RgnTest.rgp"), kBytes);
+  EXPECT_FALSE(fs::exists(root_ / "cache"));
+}
+
+TEST_F(TestFileTest, FallsBackToTheCacheFolderWhenTheProgramFolderFails) {
+  // A program "folder" that is a file cannot hold the test file, even for root.
+  std::ofstream(root_ / "notafolder") << "x";
+  const std::u16string path = shape::WriteTestFile((root_ / "notafolder").u16string(), kRuns, 3);
+  EXPECT_EQ(path, (root_ / "cache" / "rgnform" / "RgnTest.rgp").u16string());
+  EXPECT_EQ(Read(root_ / "cache" / "rgnform" / "RgnTest.rgp"), kBytes);
+}
+
+TEST_F(TestFileTest, BothFailingReportsTheProgramFolder) {
+  std::ofstream(root_ / "notafolder") << "x";
+  std::ofstream(root_ / "cache") << "x";  // the cache folder cannot be made either
+  try {
+    shape::WriteTestFile((root_ / "notafolder").u16string(), kRuns, 3);
+    FAIL() << "no error";
+  } catch (const forms::FileError& e) {
+    EXPECT_EQ(e.path, (root_ / "notafolder" / "RgnTest.rgp").u16string());
+  }
+}
+
+TEST_F(TestFileTest, EmptyRunListGivesEmptyFile) {
+  shape::WriteTestFile((root_ / "app").u16string(), kRuns, 0);
+  EXPECT_EQ(fs::file_size(root_ / "app" / "RgnTest.rgp"), 0u);
+}
+
+}  // namespace
