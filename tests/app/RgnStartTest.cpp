@@ -1,5 +1,6 @@
 // The progress window: its design settings and its refusal of every close request.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,13 @@ TEST_F(RgnStartTest, DesignSettings) {
   EXPECT_EQ(form.Picture1.PixelWidth(), 257);
   EXPECT_EQ(form.Picture1.PixelHeight(), 161);
   EXPECT_FALSE(form.IsLoaded());
+  form.Load();
+  QWidget* window = qtk::WidgetFor(form.hWnd());
+  ASSERT_NE(window, nullptr);
+  EXPECT_LE(QFontMetrics(window->font())
+                .horizontalAdvance(QString::fromStdU16String(form.Label1.Caption())),
+            form.Label1.PixelWidth())
+      << "the explanation does not fit on one line";
 }
 
 // The close box, the system menu and the keyboard all reach the window as a close
