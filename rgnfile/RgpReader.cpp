@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "platform/forms/TextFile.h"
+#include "rgnfile/RgpLineKernel.h"
 
 namespace rgnfile {
 namespace {
 
 constexpr std::int64_t kMagnitudeLimit = std::int64_t{1} << 31;  // |INT32_MIN|
 constexpr std::size_t kReadChunk = 256 * 1024;
-constexpr std::ptrdiff_t kFastMargin = 16;  // bytes FastField may look at
+constexpr std::ptrdiff_t kFastMargin = 48;  // bytes the fast paths may look at
 
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -84,13 +85,28 @@ const char* RgpParser::FastField(const char* p) {
 }
 
 void RgpParser::Feed(const char* p, const char* end) {
+  static const bool lineKernel = detail::HasLineKernel();
   while (p < end) {
+    if (phase_ == Phase::Expect && lineKernel && field_ == 0 && !afterSeparator_) {
+      // Whole lines of the writer's own layout, while the table has room.
+      while (end - p >= kFastMargin && count_ < capacity_) {
+        const std::size_t n = detail::ParseWriterLine(p, table_[count_ + 1]);
+        if (n == 0) break;
+        ++count_;
+        recordLine_ = line_++;
+        p += n;
+      }
+    }
     if (phase_ == Phase::Expect) {
+      bool lineStart = false;
       while (end - p >= kFastMargin) {
         const char* q = FastField(p);
         if (q == p) break;
         p = q;
+        lineStart = lineKernel && field_ == 0 && !afterSeparator_;
+        if (lineStart) break;
       }
+      if (lineStart) continue;  // whole lines again
       if (p == end) return;
     }
     switch (phase_) {

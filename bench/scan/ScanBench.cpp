@@ -7,6 +7,7 @@
 #include <random>
 
 #include "scan/PixelScan.h"
+#include "scan/ShapeChunk.h"
 
 namespace {
 
@@ -69,6 +70,13 @@ void BM_ScanDecoded(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   Finish(state, RunCount);
+}
+
+// The same with the portable kernel, for processors without AVX2.
+void BM_ScanDecodedPortable(benchmark::State& state) {
+  scan::detail::EnableAvx2Kernel(false);
+  BM_ScanDecoded(state);
+  scan::detail::EnableAvx2Kernel(true);
 }
 
 void BM_ScanQImagePixel(benchmark::State& state) {
@@ -136,6 +144,7 @@ void BM_CollectOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanDecoded)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanDecodedPortable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanQImagePixel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoryPass)->Arg(0)->Unit(benchmark::kMicrosecond);
 

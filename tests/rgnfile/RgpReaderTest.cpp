@@ -143,6 +143,52 @@ std::string Repeated(std::int32_t n) {
   return text;
 }
 
+// Lines amid others, as the whole-line fast path meets them in a long file: each must
+// give its record, or the same error as anywhere else.
+TEST(RgpReader, LinesAmidALongFileReadAsAlone) {
+  struct Case {
+    const char* name;
+    std::string line;
+    std::vector<int> record;  // empty: the error below
+    RgpErrorKind kind = RgpErrorKind::MalformedField;
+  } cases[] = {
+      {"writer's", " 2; 1; 2\r\n", {2, 1, 2}},
+      {"bare lf, no blanks", "2;1;2\n", {2, 1, 2}},
+      {"eight digits", " 12345678;-87654321; 0\r\n", {12345678, -87654321, 0}},
+      {"ten digits", "-2147483648; 2147483647;-99\r\n", {INT32_MIN, INT32_MAX, -99}},
+      {"more blanks", "  1 ; 2;3  \r\n", {1, 2, 3}},
+      {"longer than a vector", " 1;                                   2; 3\r\n", {1, 2, 3}},
+      {"several semicolons", " 1;; 2; 3\r\n", {}},
+      {"cr cr lf", " 1; 2; 3\r\r\n", {}},
+      {"cr inside", " 1;\r2; 3\r\n", {}},
+      {"double minus", " 1;-2;--3\r\n", {}},
+      {"lone minus", " -; 2; 3\r\n", {}},
+      {"letter behind", " 1; 2; 3x\r\n", {}},
+      {"tab", " 1;\t2; 3\r\n", {}},
+      {"nul", " 1; 2; 3\0\r\n"s, {}},
+      {"plus", " 1;+2; 3\r\n", {}},
+      {"out of range", " 1; 2; 2147483648\r\n", {}, RgpErrorKind::NumberOutOfRange},
+      {"below range", " 1;-2147483649; 2\r\n", {}, RgpErrorKind::NumberOutOfRange},
+  };
+  const std::string pad = Repeated(10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = pad + c.line + pad;
+    try {
+      Records got = Parse(text, false);
+      ASSERT_TRUE(!c.record.empty()) << "accepted";
+      ASSERT_EQ(got.size(), 21u);
+      EXPECT_EQ(got[10], c.record);
+      EXPECT_EQ(got[9], (std::vector<int>{1, 1, 1}));
+      EXPECT_EQ(got[11], (std::vector<int>{1, 1, 1}));
+    } catch (const RgpFormatError& e) {
+      EXPECT_TRUE(c.record.empty()) << e.what();
+      EXPECT_EQ(e.kind, c.kind);
+      EXPECT_EQ(e.line, 11);
+    }
+  }
+}
+
 TEST(RgpReader, RecordBeyondTheTableIsRefusedBeforeItIsStored) {
   // A table of 3 slots (capacity 2) with a guard slot behind it.
   std::vector<RunRec> area(4, RunRec{-7, -7, -7});

@@ -1,0 +1,19 @@
+#pragma once
+// Inside the reader: one whole line in the writer's own layout, recognised and read
+// with AVX2 where the processor has it.
+#include <cstddef>
+
+#include "rgnfile/RunRec.h"
+
+namespace rgnfile::detail {
+
+// True when the processor runs ParseWriterLine.
+bool HasLineKernel();
+
+// Reads a line " X; Y; W" + CR LF (or LF) at p, each field a blank or "-" and 1 to 8
+// digits (or the digits alone), into `run`; returns the bytes consumed with the line
+// end, or 0 when the line is anything else (it then stays for the general reader).
+// Reads up to 32 bytes at p, and 8 more behind a field's first digit.
+std::size_t ParseWriterLine(const char* p, RunRec& run);
+
+}  // namespace rgnfile::detail
