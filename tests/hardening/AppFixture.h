@@ -1,0 +1,61 @@
+#pragma once
+// The main window on Qt's offscreen platform with a scripted message box, a scratch
+// folder and a check that a command left no file number, region or memory block
+// behind, for the fault tests that go through the user's own commands.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/MainForm.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/ScriptedMessageBox.h"
+
+namespace hardening {
+
+// The worked example: runs (2, 1, 2), (5, 1, 1), (1, 2, 5).
+extern const std::vector<std::string> kExampleArt;
+extern const std::string kExampleRgp;
+
+// File numbers, regions and movable memory blocks in use.
+struct HandleCounts {
+  std::int16_t freeFile;
+  std::size_t regions;
+  std::size_t blocks;
+  static HandleCounts Now();
+  bool operator==(const HandleCounts&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const HandleCounts& c);
+
+// Names in a folder, sorted.
+std::vector<std::string> Listing(const std::filesystem::path& dir);
+
+class AppFaultTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { apptest::EnsureToolkit(); }
+  void SetUp() override;
+  void TearDown() override;
+
+  // Fills the two fields and clicks 作成開始.
+  void Create(const std::filesystem::path& project, const std::filesystem::path& bitmap);
+  void Create(const std::string& project, const std::filesystem::path& bitmap);
+  // Exactly one message, the error icon, the caption, naming `names`; the default pointer
+  // back; the progress window hidden; nothing left open.
+  void ExpectOneError(const std::string& names);
+  void ExpectFinished();
+  // The text of the last message in UTF-8.
+  std::string LastMessage() const;
+  // Prints the message once per distinct case, for the record of what users see.
+  void Show(const char* what) const;
+  void ClearMessages() { messages.clear(); }
+
+  apptest::TempDir dir;
+  rgntest::ScriptedMessageBox messages;
+  app::MainForm form;
+  HandleCounts before{};
+};
+
+}  // namespace hardening

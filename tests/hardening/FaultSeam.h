@@ -1,0 +1,46 @@
+#pragma once
+// Provoked faults of the text-file layer's system calls, through its seam
+// (platform/forms/FileSeam.h). One plan is in force while a FaultPlan object lives;
+// the real calls are back when it goes.
+#include <cstddef>
+#include <sys/types.h>
+
+#include "platform/forms/FileSeam.h"
+
+namespace hardening {
+
+enum class Call { Open, Write, Read, Fsync, Rename, Close };
+
+struct Fault {
+  Call call;
+  int error;              // errno of the failing call
+  std::size_t after = 0;  // for Write/Read: bytes that go through before it fails
+};
+
+class FaultPlan {
+ public:
+  explicit FaultPlan(Fault fault);
+  ~FaultPlan();
+  FaultPlan(const FaultPlan&) = delete;
+  FaultPlan& operator=(const FaultPlan&) = delete;
+  // How often the planned fault struck.
+  static int Strikes();
+
+ private:
+  forms::FileSyscalls saved_;
+};
+
+// Writes and reads that move at most `chunk` bytes a call and fail every other call
+// with EINTR, as a slow device or a signal would make them; nothing fails for good.
+class ChoppyIo {
+ public:
+  explicit ChoppyIo(std::size_t chunk);
+  ~ChoppyIo();
+  ChoppyIo(const ChoppyIo&) = delete;
+  ChoppyIo& operator=(const ChoppyIo&) = delete;
+
+ private:
+  forms::FileSyscalls saved_;
+};
+
+}  // namespace hardening
