@@ -35,11 +35,17 @@ rgn_install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
-# rgn_build DIR [cmake options...]
+# rgn_build DIR [cmake options...]: configures and builds everything in DIR.
 rgn_build() {
   local dir=$1; shift
   cmake -S "$RGN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
+}
+
+# rgn_build_target DIR TARGET: configures DIR and builds only TARGET and what it needs.
+rgn_build_target() {
+  cmake -S "$RGN_ROOT" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$1" -j"$(nproc)" --target "$2"
 }
 
 # Starts Xvfb on a free display number and exports DISPLAY; stops it when the shell exits.
