@@ -65,9 +65,11 @@ class BrowseE2e : public ::testing::Test {
     return dialog;
   }
 
-  // Types a name into the dialog's file name field (it has the focus when the dialog
-  // opens) and confirms it with Enter.
+  // Types a name into the dialog's file name field and confirms it with Enter. The
+  // field has the focus when the dialog opens; its mnemonic (Alt+N) makes sure of it
+  // on a slow machine.
   bool ChooseByTyping(WindowId dialog, const std::string& name) {
+    Key("alt+n");
     TypeText(name);
     Key("Return");
     return program->WaitForWindowGone(dialog);
@@ -125,6 +127,7 @@ TEST_F(BrowseE2e, CancelLeavesTheFieldAsItWas) {
   TypeInto(kText1X, kText1Y, (dir / "kept.rgp").string());
   const WindowId dialog = OpenDialog(kCommand1X, kCommand1Y, kSaveTitle);
   ASSERT_NE(dialog, 0u);
+  Key("alt+n");
   TypeText("not-this.rgp");  // typed, then abandoned
   Key("Escape");
   ASSERT_TRUE(program->WaitForWindowGone(dialog));
