@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each over its corpus
-# in tests/data/fuzz/<target>/ once (a regression run: every kept input, no mutation).
+# in tests/data/fuzz/<target>/ and tests/data/fuzz/<target>_*/ once (a regression run:
+# every kept input, no mutation). The <target>_*/ folders hold large inputs (pictures at
+# the 1,000,000-pixel limit) that would slow the mutation runs down.
 #   scripts/fuzz-regress.sh              regression run (CI)
 #   scripts/fuzz-regress.sh --fuzz SECS  fuzz both targets at once for SECS seconds;
 #                                        new inputs go to fuzz-out/<target>/, crashes to
@@ -52,9 +54,12 @@ fi
 
 status=0
 for t in "${targets[@]}"; do
-  n=$(find "$corpus/$t" -type f | wc -l)
+  shopt -s nullglob
+  dirs=("$corpus/$t" "$corpus/$t"_*)
+  shopt -u nullglob
+  n=$(find "${dirs[@]}" -type f | wc -l)
   if "$build/fuzz/$t" -runs=0 -max_total_time=30 -timeout=10 -rss_limit_mb=4096 \
-       "$corpus/$t" >"$tmp/$t.log" 2>&1; then
+       "${dirs[@]}" >"$tmp/$t.log" 2>&1; then
     echo "fuzz regression $t: $n inputs ok"
   else
     echo "fuzz regression $t: FAILED" >&2
