@@ -158,9 +158,10 @@ int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
   if (mode == RGN_OR && hrgnSrc1 == hrgnDest) {
     Slot* dest = t.Find(hrgnDest);
     Slot* b = t.Find(hrgnSrc2);
+    // Two rectangles now share the last band, so the region is complex.
     if (dest && b && dest != b && dest->owner == 0 && !dest->plain && b->plain &&
         dest->region.TryAppendRight(b->rect))
-      return static_cast<int>(dest->region.Kind());
+      return COMPLEXREGION;
   }
   return CombineRgnSlow(hrgnDest, hrgnSrc1, hrgnSrc2, mode);
 }
