@@ -8,7 +8,7 @@ RGN_PACKAGES=(
   qt6-base-dev libqt6printsupport6 qt6-gtk-platformtheme
   libx11-dev libxext-dev libxcb-shape0-dev libx11-xcb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-  fonts-ipafont-gothic
+  fonts-ipafont-gothic qt6-translations-l10n
   xvfb xauth xdotool x11-utils imagemagick
 )
 

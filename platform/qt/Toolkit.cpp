@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <cstring>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "platform/forms/App.h"
 #include "platform/forms/Backend.h"
@@ -37,7 +40,8 @@ namespace {
 // The classic UI font of the system's Japanese screens: a Gothic face at 9 points.
 void SetJapaneseUiFont() {
   const QStringList families = QFontDatabase::families();
-  for (const char* name : {"IPAGothic", "IPAPGothic"}) {
+  // The proportional face first: the fixed-pitch one makes captions wrap in their labels.
+  for (const char* name : {"IPAPGothic", "IPAGothic"}) {
     if (families.contains(QString::fromLatin1(name))) {
       QFont font(QString::fromLatin1(name));
       font.setPointSize(9);
@@ -50,6 +54,24 @@ void SetJapaneseUiFont() {
   QApplication::setFont(font);
 }
 
+// Qt's Japanese texts, except the font style names: the font dialog matches the style
+// it lists against the face's own (English) style names, and a translated "Bold" never
+// matches, so a bold font would come back regular.
+class QtTextsTranslator : public QTranslator {
+ public:
+  QString translate(const char* context, const char* source, const char* disambiguation,
+                    int n) const override {
+    if (context != nullptr && std::strcmp(context, "QFontDatabase") == 0) return {};
+    return QTranslator::translate(context, source, disambiguation, n);
+  }
+};
+
+// Qt's own dialog texts (buttons, file dialog columns) in Japanese, like the rest of the UI.
+void InstallJapaneseQtTexts(QTranslator& translator) {
+  const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (translator.load(QStringLiteral("qtbase_ja"), dir)) QCoreApplication::installTranslator(&translator);
+}
+
 }  // namespace
 
 Toolkit::Toolkit(int& argc, char** argv)
@@ -58,6 +80,8 @@ Toolkit::Toolkit(int& argc, char** argv)
       messageBox_(std::make_unique<QtMessageBox>()),
       savedUi_(win32::CurrentUi()) {
   SetJapaneseUiFont();
+  translator_ = std::make_unique<QtTextsTranslator>();
+  InstallJapaneseQtTexts(*translator_);
   forms::InstallBackend(backend_.get());
   win32::CurrentUi().messageBox = messageBox_.get();
 #ifdef RGN_HAVE_FILE_DIALOG_UI

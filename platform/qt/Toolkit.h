@@ -7,6 +7,7 @@
 #include "platform/win32/UiBackend.h"
 
 class QApplication;
+class QTranslator;
 
 namespace forms {
 class Form;
@@ -31,6 +32,7 @@ class Toolkit {
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<QtBackend> backend_;
   std::unique_ptr<QtMessageBox> messageBox_;
+  std::unique_ptr<QTranslator> translator_;
   win32::UiBackend savedUi_;
 };
 
