@@ -106,7 +106,8 @@ Program::Program(const std::filesystem::path& workDir, const std::filesystem::pa
   posix_spawn_file_actions_init(&actions);
   if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
   const std::string path = exe.string();
-  std::vector<char*> args = Argv({path});
+  const std::vector<std::string> argv{path};  // must outlive `args`, which points into it
+  std::vector<char*> args = Argv(argv);
   const int rc = posix_spawn(&pid_, path.c_str(), &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + path + ": " + std::strerror(rc));
