@@ -21,11 +21,13 @@ const std::vector<std::string> kExampleArt = {
 const std::string kExampleRgp = " 2; 1; 2\r\n 5; 1; 1\r\n 1; 2; 5\r\n";
 
 HandleCounts HandleCounts::Now() {
-  return {forms::FreeFile(), win32::LiveRegionCount(), win32::GlobalBlocksInUse()};
+  return {forms::FreeFile(), Listing("/proc/self/fd").size(), win32::LiveRegionCount(),
+          win32::GlobalBlocksInUse()};
 }
 
 std::ostream& operator<<(std::ostream& out, const HandleCounts& c) {
-  return out << "{free file number " << c.freeFile << ", regions " << c.regions
+  return out << "{free file number " << c.freeFile << ", descriptors " << c.descriptors
+             << ", regions " << c.regions
              << ", memory blocks " << c.blocks << "}";
 }
 

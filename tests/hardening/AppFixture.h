@@ -20,9 +20,10 @@ namespace hardening {
 extern const std::vector<std::string> kExampleArt;
 extern const std::string kExampleRgp;
 
-// File numbers, regions and movable memory blocks in use.
+// File numbers, open descriptors, regions and movable memory blocks in use.
 struct HandleCounts {
   std::int16_t freeFile;
+  std::size_t descriptors;
   std::size_t regions;
   std::size_t blocks;
   static HandleCounts Now();
