@@ -40,12 +40,11 @@ std::vector<std::string> Listing(const std::filesystem::path& dir) {
   return names;
 }
 
-void AppFaultTest::SetUp() {
-  form.Show();
-  before = HandleCounts::Now();
+LeakGuard::~LeakGuard() {
+  EXPECT_EQ(HandleCounts::Now(), start_) << "a handle outlived the main window";
 }
 
-void AppFaultTest::TearDown() { EXPECT_EQ(HandleCounts::Now(), before) << "a handle was left"; }
+void AppFaultTest::SetUp() { form.Show(); }
 
 void AppFaultTest::Create(const std::filesystem::path& project, const std::filesystem::path& bitmap) {
   Create(project.string(), bitmap);
@@ -54,6 +53,7 @@ void AppFaultTest::Create(const std::filesystem::path& project, const std::files
 void AppFaultTest::Create(const std::string& project, const std::filesystem::path& bitmap) {
   form.Text1.Text(apptest::U16(project));
   form.Text2.Text(apptest::U16(bitmap));
+  before = HandleCounts::Now();
   form.Command3.PerformClick();
 }
 

@@ -34,17 +34,28 @@ std::ostream& operator<<(std::ostream& out, const HandleCounts& c);
 // Names in a folder, sorted.
 std::vector<std::string> Listing(const std::filesystem::path& dir);
 
+// Checks at its end that the counts are back to those at its start.
+class LeakGuard {
+ public:
+  LeakGuard() : start_(HandleCounts::Now()) {}
+  ~LeakGuard();
+  LeakGuard(const LeakGuard&) = delete;
+  LeakGuard& operator=(const LeakGuard&) = delete;
+
+ private:
+  HandleCounts start_;
+};
+
 class AppFaultTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { apptest::EnsureToolkit(); }
   void SetUp() override;
-  void TearDown() override;
 
   // Fills the two fields and clicks 作成開始.
   void Create(const std::filesystem::path& project, const std::filesystem::path& bitmap);
   void Create(const std::string& project, const std::filesystem::path& bitmap);
   // Exactly one message, the error icon, the caption, naming `names`; the default pointer
-  // back; the progress window hidden; nothing left open.
+  // back; the progress window hidden; no handle more than before the last click.
   void ExpectOneError(const std::string& names);
   void ExpectFinished();
   // The text of the last message in UTF-8.
@@ -55,8 +66,9 @@ class AppFaultTest : public ::testing::Test {
 
   apptest::TempDir dir;
   rgntest::ScriptedMessageBox messages;
+  LeakGuard guard;  // made before the form and checked after it is gone
   app::MainForm form;
-  HandleCounts before{};
+  HandleCounts before{};  // at the last click
 };
 
 }  // namespace hardening

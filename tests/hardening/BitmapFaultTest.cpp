@@ -111,6 +111,7 @@ class BitmapFault : public AppFaultTest {
   }
   void ClickCreate() {
     form.Text1.Text(U16(dir / "p.rgp"));
+    before = HandleCounts::Now();
     form.Command3.PerformClick();
   }
   void ExpectRefused(const fs::path& bitmap) {
