@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
+#include <algorithm>
 #include <vector>
 
 #include <xcb/shape.h>
@@ -53,9 +54,21 @@ void SetX11Shape(FormWindow& window, const QRegion* region) {
     for (const QRect& r : *region)
       rects.push_back({std::int16_t(r.x()), std::int16_t(r.y()), std::uint16_t(r.width()),
                        std::uint16_t(r.height())});
-    for (xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT})
-      xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
-                           std::uint32_t(rects.size()), rects.data());
+    // A long list is set in parts of at most 8192 rectangles, the first replacing the
+    // shape and the rest added to it: one request of the whole list can exceed what the
+    // server takes, and is then dropped without a word.
+    const std::size_t perRequest =
+        std::clamp<std::size_t>((std::size_t(xcb_get_maximum_request_length(c)) - 4) / 2, 1, 8192);
+    for (xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT}) {
+      std::size_t done = 0;
+      do {
+        const std::size_t count = std::min(perRequest, rects.size() - done);
+        xcb_shape_rectangles(c, done == 0 ? XCB_SHAPE_SO_SET : XCB_SHAPE_SO_UNION, kind,
+                             done == 0 ? XCB_CLIP_ORDERING_YX_BANDED : XCB_CLIP_ORDERING_UNSORTED,
+                             id, 0, 0, std::uint32_t(count), rects.data() + done);
+        done += count;
+      } while (done < rects.size());
+    }
   }
   xcb_flush(c);
 }

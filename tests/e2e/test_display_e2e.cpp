@@ -3,6 +3,7 @@
 // everywhere else; a click on the shape takes it away again.
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -140,6 +141,33 @@ TEST_F(TestDisplayE2e, ShapeOnScreenClickHidesReshapeInPlace) {
 
   ClickAt(again, kClientDx + 30, kClientDy + 20);  // the blue block
   EXPECT_TRUE(program->WaitForWindowGone(again));
+}
+
+// Random noise over the whole client area: tens of thousands of rectangles, more than
+// one X request holds.
+TEST_F(TestDisplayE2e, NoiseShapeOnScreen) {
+  std::mt19937 rng(8);
+  const auto noise = Draw(576, 466, [&](int, int) { return rng() % 2 ? '#' : 'r'; });
+  auto sparse = noise;
+  for (auto& row : sparse)
+    for (char& c : row)
+      if (rng() % 2) c = '.';
+  rgntest::WriteAsciiBitmap(dir / "noise.bmp", sparse);
+  ClickAt(main, kText2X, kText2Y);
+  TypeText((dir / "noise.bmp").string());
+  ClickTestDisplay();
+  const WindowId preview = program->WaitForWindow("TestRgn", 30s);
+  ASSERT_NE(preview, 0u);
+  std::this_thread::sleep_for(800ms);
+  const Geometry g = WindowGeometry(preview);
+  const QImage shown = Shot();
+  // The top-left pixel of the bitmap is never shape: click a shape pixel near it.
+  int cx = 1, cy = 1;
+  while (sparse[std::size_t(cy)][std::size_t(cx)] == '.') ++cx;
+  ClickAt(preview, kClientDx + cx, kClientDy + cy);
+  ASSERT_TRUE(program->WaitForWindowGone(preview));
+  const QImage behind = Shot();
+  ExpectShapeOnScreen(shown, behind, sparse, g);
 }
 
 // A bitmap without shape pixels gives a message and no preview.
