@@ -31,11 +31,11 @@ TEST(Toolkit, ScreenIs96DpiAndTheUiFontIsNinePointGothic) {
   EXPECT_FLOAT_EQ(forms::TwipsPerPixelX(), 15);
   EXPECT_FLOAT_EQ(forms::TwipsPerPixelY(), 15);
   const QFont font = QApplication::font();
-  EXPECT_EQ(font.family(), "IPAGothic");
+  EXPECT_EQ(font.family(), "IPAPGothic");
   EXPECT_EQ(font.pointSize(), 9);
-  EXPECT_EQ(QFontInfo(font).family(), "IPAGothic");  // really found, not a substitute
+  EXPECT_EQ(QFontInfo(font).family(), "IPAPGothic");  // really found, not a substitute
   forms::Form form;
-  EXPECT_EQ(form.Font().Name, u"IPAGothic");
+  EXPECT_EQ(form.Font().Name, u"IPAPGothic");
 }
 
 TEST(Toolkit, InstallsTheDefaultMessageBoxAndDialogBackends) {
@@ -237,17 +237,18 @@ TEST(FormWindow, HandlesAreRegisteredAndReleased) {
   EXPECT_EQ(qtk::WidgetFor(0), nullptr);
 }
 
-TEST(FormWindow, ShapeFromTheWindowTableMasksTheClientArea) {
+TEST(FormWindow, ShapeFromTheWindowTableMasksTheWindowInWindowCoordinates) {
   forms::Form form;
   form.Show();
   const auto f = form.Frame();
   const win32::RECT runs[] = {{f.left + 2, f.top + 1, f.left + 5, f.top + 2}};
   win32::LookupWindow(form.hWnd())->ApplyShape(runs, true, true);
+  // A shaped form is frameless at its outer size: (0, 0) is the outer corner.
   const QRegion mask = WindowOf(form)->mask();
-  EXPECT_TRUE(mask.contains(QPoint(2, 1)));
-  EXPECT_TRUE(mask.contains(QPoint(4, 1)));
-  EXPECT_FALSE(mask.contains(QPoint(5, 1)));
-  EXPECT_FALSE(mask.contains(QPoint(2, 0)));
+  EXPECT_TRUE(mask.contains(QPoint(f.left + 2, f.top + 1)));
+  EXPECT_TRUE(mask.contains(QPoint(f.left + 4, f.top + 1)));
+  EXPECT_FALSE(mask.contains(QPoint(f.left + 5, f.top + 1)));
+  EXPECT_FALSE(mask.contains(QPoint(f.left + 2, f.top)));
   win32::LookupWindow(form.hWnd())->ApplyShape({}, false, true);
   EXPECT_TRUE(WindowOf(form)->mask().isEmpty());
 }
