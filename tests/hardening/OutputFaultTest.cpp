@@ -82,6 +82,8 @@ TEST_F(OutputFault, SystemCallFaultsKeepTheOldFile) {
 TEST_F(OutputFault, PlacesThatCannotHoldTheFile) {
   WriteFile(dir / "plain.txt", "x");
   const std::string longName(300, 'n');
+  std::string longPath = dir.path().string();
+  while (longPath.size() < 5000) longPath += "/sub";
   const struct {
     const char* name;
     std::string project;
@@ -91,6 +93,7 @@ TEST_F(OutputFault, PlacesThatCannotHoldTheFile) {
       {"folder path with a slash at the end", (dir / "out").string() + "/"},
       {"a file used as a folder", (dir / "plain.txt" / "p.rgp").string()},
       {"name longer than the file system allows", (dir / "out" / longName).string()},
+      {"path longer than the system allows", longPath + "/p.rgp"},
       {"full device", "/dev/full"},
   };
   for (const auto& c : cases) {
