@@ -39,17 +39,6 @@ ToolkitEnvironment* const g_environment = static_cast<ToolkitEnvironment*>(
 
 void EnsureToolkit() { g_environment->Make(); }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rgn-app-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::u16string U16(const std::filesystem::path& path) {
   return QString::fromStdString(path.string()).toStdU16String();
 }

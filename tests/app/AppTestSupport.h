@@ -6,24 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 namespace apptest {
 
 // Makes the Qt toolkit once for the test program.
 void EnsureToolkit();
 
-// A fresh empty folder, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = rgntest::TempDir;
 
 std::u16string U16(const std::filesystem::path& path);
 std::string Utf8(const std::u16string& text);

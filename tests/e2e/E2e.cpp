@@ -55,19 +55,6 @@ std::vector<char*> Argv(const std::vector<std::string>& argv) {
 std::filesystem::path ProgramPath() { return FromEnv("RGN_BIN_DIR") / "app" / "rgnform"; }
 std::filesystem::path TestDataDir() { return FromEnv("RGN_TEST_DATA"); }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rgn-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::string RunTool(const std::vector<std::string>& argv, int* status) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");

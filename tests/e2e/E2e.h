@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "tests/support/TempDir.h"
 #include <vector>
 
 #include <QImage>
@@ -24,19 +26,7 @@ std::filesystem::path ProgramPath();
 // $RGN_TEST_DATA.
 std::filesystem::path TestDataDir();
 
-// A fresh empty folder under the system's temp folder, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = rgntest::TempDir;
 
 // The running program. The destructor kills it if it is still running.
 class Program {
