@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/win32/Region.h"
@@ -14,27 +15,57 @@ namespace {
 // up and are not reused until they wrap.
 constexpr std::uint32_t kTag = 0x40000000u;
 constexpr std::uint32_t kSeqMask = 0x3FFFFFFFu;
+// Set in a slot's id while the region is exactly its `rect` (no rectangle list yet).
+// No handle has this bit, so comparing an id with `handle ^ kPlain` checks the handle
+// and the plain state at once.
+constexpr std::uint32_t kPlain = 0x80000000u;
 constexpr std::size_t kMaxLive = std::size_t{1} << 20;
+constexpr std::uint32_t kInitialSlots = 64;
 
-// A region made by CreateRectRgn stays a plain rectangle in its slot until it is
-// changed or read as a list, so the builder's short-lived one-run regions cost next to
-// nothing.
+std::uint32_t Bits(HANDLE h) { return static_cast<std::uint32_t>(h); }
+
+// One region handle's place, 32 bytes so the table stays dense. `key` holds the id in
+// its low half and the owning window in its high half, so one 64-bit compare tells
+// "this handle, not plain, no owner" (the builder's destination) apart from all else.
+// A free slot's id lacks kTag and its low bits differ from its index, so no handle
+// matches it.
 struct Slot {
-  HRGN handle = 0;  // 0 while the slot is free
-  HWND owner = 0;
-  bool plain = false;  // the region is exactly `rect`; `region` is not in use
-  RECT rect{};
-  Region region;
+  std::uint64_t key = 0;
+  RECT rect{};               // the region while plain
+  Region* region = nullptr;  // the rectangle list while not plain, else nullptr
 
-  Region& Full() {
-    if (plain) [[unlikely]]
-      MakeFull();
-    return region;
+  std::uint32_t Id() const { return static_cast<std::uint32_t>(key); }
+  HWND Owner() const { return static_cast<HWND>(static_cast<std::uint32_t>(key >> 32)); }
+  bool Plain() const { return (Id() & kPlain) != 0; }
+  bool Live() const { return (Id() & kTag) != 0; }
+  void SetOwner(HWND w) { key = Id() | std::uint64_t{Bits(w)} << 32; }
+};
+static_assert(sizeof(Slot) == 32);
+
+constexpr std::uint64_t FreeKey(std::uint32_t index) { return index ^ 1u; }
+
+// Cold storage for rectangle lists. A freed list keeps a small buffer and goes back on
+// the shelf, so regions made again and again do not allocate.
+class RegionPool {
+ public:
+  Region* Take() {
+    if (shelf_.empty()) {
+      all_.push_back(std::make_unique<Region>());
+      return all_.back().get();
+    }
+    Region* r = shelf_.back();
+    shelf_.pop_back();
+    return r;
   }
-  [[gnu::noinline]] void MakeFull() {
-    region.SetRect(rect);
-    plain = false;
+  void Give(Region* r) {
+    r->SetEmpty();
+    r->Trim();
+    shelf_.push_back(r);
   }
+
+ private:
+  std::vector<std::unique_ptr<Region>> all_;
+  std::vector<Region*> shelf_;
 };
 
 // A handle picks its slot by its low bits: a new handle takes the next count whose slot
@@ -42,80 +73,104 @@ struct Slot {
 // live handle on a slot of its own (a longer mask still tells them apart).
 class RegionTable {
  public:
+  constexpr RegionTable() {
+    for (std::uint32_t i = 0; i < kInitialSlots; ++i) initial_[i].key = FreeKey(i);
+  }
+
+  Slot& At(HRGN h) { return base_[Bits(h) & mask_]; }
   Slot* Find(HRGN h) {
-    Slot& slot = base_[static_cast<std::uint32_t>(h) & mask_];
-    return slot.handle == h && h != 0 ? &slot : nullptr;
+    Slot& s = At(h);
+    return (s.Id() & ~kPlain) == Bits(h) ? &s : nullptr;
   }
 
-  Slot* Create() {
-    if (live_ >= growAt_ && !Grow()) return nullptr;
+  // A new plain region of `r`; 0 when the table must grow first.
+  HRGN TryCreatePlain(const RECT& r) {
+    if (room_ == 0) [[unlikely]]
+      return 0;
     for (;;) {
       const std::uint32_t seq = next_++ & kSeqMask;
-      Slot& slot = base_[seq & mask_];
-      if (slot.handle != 0) continue;
-      slot.handle = static_cast<HRGN>(kTag | seq);
-      slot.owner = 0;
-      ++live_;
-      return &slot;
+      Slot& s = base_[seq & mask_];
+      if (s.Live()) [[unlikely]]
+        continue;
+      const std::uint32_t h = kTag | seq;
+      s.key = h | kPlain;
+      s.rect = r;
+      --room_;
+      return static_cast<HRGN>(h);
     }
   }
 
-  // A new slot without growing the table; nullptr when it must grow first.
-  Slot* TryCreate() {
-    if (live_ >= growAt_) return nullptr;
-    for (;;) {
-      const std::uint32_t seq = next_++ & kSeqMask;
-      Slot& slot = base_[seq & mask_];
-      if (slot.handle != 0) continue;
-      slot.handle = static_cast<HRGN>(kTag | seq);
-      slot.owner = 0;
-      ++live_;
-      return &slot;
+  HRGN CreatePlain(const RECT& r) {
+    if (room_ == 0 && !Grow()) return 0;
+    return TryCreatePlain(r);
+  }
+
+  // Frees the slot of `h`, known to be plain.
+  void FreePlain(Slot& s, HRGN h) {
+    s.key = FreeKey(Bits(h) & mask_);
+    ++room_;
+  }
+
+  [[gnu::noinline]] void Free(Slot& s) {
+    if (s.region) {
+      pool_.Give(s.region);
+      s.region = nullptr;
     }
+    s.key = FreeKey(static_cast<std::uint32_t>(&s - base_));
+    ++room_;
   }
 
-  void FreePlain(Slot* slot) {
-    slot->handle = 0;
-    --live_;
+  // The rectangle list of a slot, made from its rectangle when it is plain.
+  Region& Full(Slot& s) {
+    if (s.Plain()) [[unlikely]]
+      MakeFull(s);
+    return *s.region;
   }
 
-  [[gnu::noinline]] void Free(Slot* slot) {
-    slot->handle = 0;
-    slot->owner = 0;
-    if (!slot->plain) [[unlikely]]
-      Clear(slot->region);
-    --live_;
+  // Makes `s` the plain region of `r`.
+  void SetPlain(Slot& s, const RECT& r) {
+    if (s.region) {
+      pool_.Give(s.region);
+      s.region = nullptr;
+    }
+    s.key |= kPlain;
+    s.rect = r;
   }
 
-  std::size_t Live() const { return live_; }
+  std::size_t Live() const { return growAt_ - room_; }
 
  private:
+  [[gnu::noinline]] void MakeFull(Slot& s) {
+    s.region = pool_.Take();
+    s.region->SetRect(s.rect);
+    s.key &= ~std::uint64_t{kPlain};
+  }
+
   // Doubles the table while at most half of it is in use.
   [[gnu::noinline, gnu::cold]] bool Grow() {
-    if (live_ >= kMaxLive) return false;
-    const std::size_t size = std::max<std::size_t>(64, slots_.size() * 2);
+    const std::size_t live = Live();
+    if (live >= kMaxLive) return false;
+    const std::size_t size = (std::size_t{mask_} + 1) * 2;
     std::vector<Slot> bigger(size);
-    for (Slot& s : slots_)
-      if (s.handle != 0) bigger[static_cast<std::uint32_t>(s.handle) & (size - 1)] = std::move(s);
+    for (std::size_t i = 0; i < size; ++i) bigger[i].key = FreeKey(static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i <= mask_; ++i)
+      if (base_[i].Live()) bigger[base_[i].Id() & (size - 1)] = base_[i];
     slots_.swap(bigger);
     base_ = slots_.data();
     mask_ = static_cast<std::uint32_t>(size - 1);
     growAt_ = size / 2;
+    room_ = growAt_ - live;
     return true;
   }
 
-  [[gnu::noinline]] static void Clear(Region& region) {
-    region.SetEmpty();
-    region.Trim();
-  }
-
-  static inline Slot none_{};  // the whole table before the first region: matches no handle
+  Slot initial_[kInitialSlots];  // the table until it first grows
   std::vector<Slot> slots_;
-  Slot* base_ = &none_;
-  std::uint32_t mask_ = 0;
-  std::size_t live_ = 0;
-  std::size_t growAt_ = 0;
+  Slot* base_ = initial_;
+  std::uint32_t mask_ = kInitialSlots - 1;
+  std::size_t growAt_ = kInitialSlots / 2;
+  std::size_t room_ = kInitialSlots / 2;  // regions that fit before the table must grow
   std::uint32_t next_ = 1;
+  RegionPool pool_;
 };
 
 constinit RegionTable g_table;
@@ -123,63 +178,29 @@ RegionTable& Table() { return g_table; }
 
 int KindCode(const Region& r) { return static_cast<int>(r.Kind()); }
 
-int KindCode(Slot& s) {
-  if (s.plain)
+int KindCode(const Slot& s) {
+  if (s.Plain())
     return s.rect.left < s.rect.right && s.rect.top < s.rect.bottom ? SIMPLEREGION : NULLREGION;
-  return KindCode(s.region);
+  return KindCode(*s.region);
 }
-
-int CombineRgnSlow(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode);
 
 [[gnu::noinline]] HRGN CreateRectRgnSlow(int left, int top, int right, int bottom) {
-  Slot* slot = Table().Create();
-  if (!slot) return 0;
-  slot->plain = true;
-  slot->rect = {std::min(left, right), std::min(top, bottom), std::max(left, right),
-                std::max(top, bottom)};
-  return slot->handle;
+  return Table().CreatePlain({std::min(left, right), std::min(top, bottom),
+                              std::max(left, right), std::max(top, bottom)});
 }
 
-}  // namespace
-
-// The calls below are split into a short path without calls, for the builder's
-// create-combine-delete per run, and a slow path for everything else.
-HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-  Slot* slot = left <= right && top <= bottom ? Table().TryCreate() : nullptr;
-  if (!slot) [[unlikely]]
-    return CreateRectRgnSlow(left, top, right, bottom);
-  slot->plain = true;
-  slot->rect = {left, top, right, bottom};
-  return slot->handle;
-}
-
-int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
-  auto& t = Table();
-  if (mode == RGN_OR && hrgnSrc1 == hrgnDest) {
-    Slot* dest = t.Find(hrgnDest);
-    Slot* b = t.Find(hrgnSrc2);
-    // Two rectangles now share the last band, so the region is complex.
-    if (dest && b && dest != b && dest->owner == 0 && !dest->plain && b->plain &&
-        dest->region.TryAppendRight(b->rect))
-      return COMPLEXREGION;
-  }
-  return CombineRgnSlow(hrgnDest, hrgnSrc1, hrgnSrc2, mode);
-}
-
-namespace {
-
-int CombineRgnSlow(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
+[[gnu::noinline]] int CombineRgnSlow(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
   auto& t = Table();
   Slot* dest = t.Find(hrgnDest);
-  if (!dest || dest->owner != 0) return ERROR;
+  if (!dest || dest->Owner() != 0) return ERROR;
   // One rectangle into the destination: the builder's step.
   if (mode == RGN_OR && hrgnSrc1 == hrgnDest && hrgnSrc2 != hrgnDest) {
     Slot* b = t.Find(hrgnSrc2);
     if (!b) return ERROR;
-    if (b->plain) {
-      Region& d = dest->Full();
+    if (b->Plain()) {
+      Region& d = t.Full(*dest);
       d.UnionRect(b->rect);
-      return static_cast<int>(d.Kind());
+      return KindCode(d);
     }
   }
   if (mode < RGN_AND || mode > RGN_COPY) return ERROR;
@@ -187,91 +208,127 @@ int CombineRgnSlow(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
   if (!a) return ERROR;
   if (mode == RGN_COPY) {
     if (a != dest) {
-      dest->plain = a->plain;
-      dest->rect = a->rect;
-      if (a->plain) {
-        dest->region.SetEmpty();
-        dest->region.Trim();
-      } else {
-        dest->region = a->region;
-      }
+      if (a->Plain())
+        t.SetPlain(*dest, a->rect);
+      else
+        t.Full(*dest) = *a->region;
     }
     return KindCode(*dest);
   }
   Slot* b = hrgnSrc2 == hrgnDest ? dest : t.Find(hrgnSrc2);
   if (!b) return ERROR;
-  if (mode == RGN_OR && b == dest && a != dest && a->plain) {
-    dest->Full().UnionRect(a->rect);
-    return KindCode(dest->region);
+  if (mode == RGN_OR && b == dest && a != dest && a->Plain()) {
+    Region& d = t.Full(*dest);
+    d.UnionRect(a->rect);
+    return KindCode(d);
   }
   static constexpr RegionOp kOps[] = {RegionOp::And, RegionOp::Or, RegionOp::Xor,
                                       RegionOp::Diff};
-  const Region& ra = a->Full();
-  const Region& rb = b->Full();
-  dest->Full().Combine(ra, rb, kOps[mode - RGN_AND]);
-  return KindCode(dest->region);
+  const Region& ra = t.Full(*a);
+  const Region& rb = t.Full(*b);
+  Region& d = t.Full(*dest);
+  d.Combine(ra, rb, kOps[mode - RGN_AND]);
+  return KindCode(d);
+}
+
+[[gnu::noinline]] BOOL DeleteObjectSlow(HGDIOBJ hObject) {
+  auto& t = Table();
+  Slot* slot = t.Find(hObject);
+  if (!slot || slot->Owner() != 0) return FALSE;
+  t.Free(*slot);
+  return TRUE;
 }
 
 }  // namespace
 
+// The three calls below have a short path without calls for the builder's
+// create-combine-delete per run, and a slow path for everything else.
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+  if (left <= right && top <= bottom) [[likely]] {
+    const HRGN h = Table().TryCreatePlain({left, top, right, bottom});
+    if (h != 0) [[likely]]
+      return h;
+  }
+  return CreateRectRgnSlow(left, top, right, bottom);
+}
+
+int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
+  auto& t = Table();
+  if (mode == RGN_OR && hrgnSrc1 == hrgnDest) {
+    // One compare each: a destination that is not plain and has no owner, and a plain
+    // source (so the two differ). Two rectangles then share the last band: complex.
+    Slot& dest = t.At(hrgnDest);
+    Slot& b = t.At(hrgnSrc2);
+    if (dest.key == std::uint64_t{Bits(hrgnDest)} && b.Id() == (Bits(hrgnSrc2) ^ kPlain) &&
+        dest.region->TryAppendRight(b.rect))
+      return COMPLEXREGION;
+  }
+  return CombineRgnSlow(hrgnDest, hrgnSrc1, hrgnSrc2, mode);
+}
+
 BOOL DeleteObject(HGDIOBJ hObject) {
   auto& t = Table();
-  Slot* slot = t.Find(hObject);
-  if (!slot || slot->owner != 0) return FALSE;
-  if (slot->plain) [[likely]]
-    t.FreePlain(slot);
-  else
-    t.Free(slot);
-  return TRUE;
+  Slot& s = t.At(hObject);
+  // A plain region with no owner.
+  if (s.key == std::uint64_t{Bits(hObject) ^ kPlain}) [[likely]] {
+    t.FreePlain(s, hObject);
+    return TRUE;
+  }
+  return DeleteObjectSlow(hObject);
 }
 
 int GetRgnBox(HRGN hrgn, RECT* rect) {
-  Slot* slot = Table().Find(hrgn);
+  auto& t = Table();
+  Slot* slot = t.Find(hrgn);
   if (!slot || !rect) return ERROR;
-  *rect = slot->Full().Box();
-  return KindCode(slot->region);
+  const Region& r = t.Full(*slot);
+  *rect = r.Box();
+  return KindCode(r);
 }
 
 BOOL PtInRegion(HRGN hrgn, int x, int y) {
-  Slot* slot = Table().Find(hrgn);
-  return slot && slot->Full().Contains(x, y) ? TRUE : FALSE;
+  auto& t = Table();
+  Slot* slot = t.Find(hrgn);
+  return slot && t.Full(*slot).Contains(x, y) ? TRUE : FALSE;
 }
 
 BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2) {
   auto& t = Table();
   Slot* a = t.Find(hrgn1);
   Slot* b = t.Find(hrgn2);
-  return a && b && a->Full() == b->Full() ? TRUE : FALSE;
+  return a && b && t.Full(*a) == t.Full(*b) ? TRUE : FALSE;
 }
 
 std::span<const RECT> RegionRects(HRGN hrgn) {
-  Slot* slot = Table().Find(hrgn);
-  return slot ? slot->Full().Rects() : std::span<const RECT>{};
+  auto& t = Table();
+  Slot* slot = t.Find(hrgn);
+  return slot ? t.Full(*slot).Rects() : std::span<const RECT>{};
 }
 
 const Region* LookupRegion(HRGN hrgn) {
-  Slot* slot = Table().Find(hrgn);
-  return slot ? &slot->Full() : nullptr;
+  auto& t = Table();
+  Slot* slot = t.Find(hrgn);
+  return slot ? &t.Full(*slot) : nullptr;
 }
 
 std::size_t LiveRegionCount() { return Table().Live(); }
 
 HWND RegionOwner(HRGN hrgn) {
   Slot* slot = Table().Find(hrgn);
-  return slot ? slot->owner : 0;
+  return slot ? slot->Owner() : 0;
 }
 
 BOOL ClaimRegion(HRGN hrgn, HWND hWnd) {
   Slot* slot = Table().Find(hrgn);
-  if (!slot || hWnd == 0 || (slot->owner != 0 && slot->owner != hWnd)) return FALSE;
-  slot->owner = hWnd;
+  if (!slot || hWnd == 0 || (slot->Owner() != 0 && slot->Owner() != hWnd)) return FALSE;
+  slot->SetOwner(hWnd);
   return TRUE;
 }
 
 void FreeWindowOwnedRegion(HRGN hrgn, HWND hWnd) {
   auto& t = Table();
   Slot* slot = t.Find(hrgn);
-  if (slot && hWnd != 0 && slot->owner == hWnd) t.Free(slot);
+  if (slot && hWnd != 0 && slot->Owner() == hWnd) t.Free(*slot);
 }
 
 }  // namespace win32
