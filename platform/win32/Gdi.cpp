@@ -83,25 +83,24 @@ class RegionTable {
     return (s.Id() & ~kPlain) == Bits(h) ? &s : nullptr;
   }
 
-  // A new plain region of `r`; 0 when the table must grow first.
+  // A new plain region of `r` when the next count's slot is free and the table has
+  // room; else 0 (CreatePlain then looks further).
   HRGN TryCreatePlain(const RECT& r) {
-    if (room_ == 0) [[unlikely]]
+    const std::uint32_t seq = next_ & kSeqMask;
+    Slot& s = base_[seq & mask_];
+    if (room_ == 0 || s.Live()) [[unlikely]]
       return 0;
-    for (;;) {
-      const std::uint32_t seq = next_++ & kSeqMask;
-      Slot& s = base_[seq & mask_];
-      if (s.Live()) [[unlikely]]
-        continue;
-      const std::uint32_t h = kTag | seq;
-      s.key = h | kPlain;
-      s.rect = r;
-      --room_;
-      return static_cast<HRGN>(h);
-    }
+    ++next_;
+    --room_;
+    const std::uint32_t h = kTag | seq;
+    s.key = h | kPlain;
+    s.rect = r;
+    return static_cast<HRGN>(h);
   }
 
   HRGN CreatePlain(const RECT& r) {
     if (room_ == 0 && !Grow()) return 0;
+    while (base_[next_ & kSeqMask & mask_].Live()) ++next_;
     return TryCreatePlain(r);
   }
 
@@ -242,8 +241,12 @@ int KindCode(const Slot& s) {
 }  // namespace
 
 // The three calls below have a short path without calls for the builder's
-// create-combine-delete per run, and a slow path for everything else.
-HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+// create-combine-delete per run, and a slow path for everything else. With link-time
+// optimisation the short paths are inlined into the caller's loop (always_inline; a
+// build without it calls them, which is what the attribute warning is about).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+[[gnu::always_inline]] HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   if (left <= right && top <= bottom) [[likely]] {
     const HRGN h = Table().TryCreatePlain({left, top, right, bottom});
     if (h != 0) [[likely]]
@@ -252,7 +255,7 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   return CreateRectRgnSlow(left, top, right, bottom);
 }
 
-int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
+[[gnu::always_inline]] int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
   auto& t = Table();
   if (mode == RGN_OR && hrgnSrc1 == hrgnDest) {
     // One compare each: a destination that is not plain and has no owner, and a plain
@@ -266,7 +269,7 @@ int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
   return CombineRgnSlow(hrgnDest, hrgnSrc1, hrgnSrc2, mode);
 }
 
-BOOL DeleteObject(HGDIOBJ hObject) {
+[[gnu::always_inline]] BOOL DeleteObject(HGDIOBJ hObject) {
   auto& t = Table();
   Slot& s = t.At(hObject);
   // A plain region with no owner.
@@ -276,6 +279,8 @@ BOOL DeleteObject(HGDIOBJ hObject) {
   }
   return DeleteObjectSlow(hObject);
 }
+
+#pragma GCC diagnostic pop
 
 int GetRgnBox(HRGN hrgn, RECT* rect) {
   auto& t = Table();
