@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 
 #include "bench/region/NoiseRuns.h"
@@ -58,8 +59,8 @@ void BuildWithGdi(benchmark::State& state, const std::vector<Run>& runs) {
     const Run& first = runs[0];
     const win32::HRGN acc = win32::CreateRectRgn(kDx + first.x, kDy + first.y,
                                                  kDx + first.x + first.width, kDy + first.y + 1);
-    for (std::size_t i = 1; i < runs.size(); ++i) {
-      const Run& r = runs[i];
+    // A range loop like the other builders', so the loop does not reload the vector.
+    for (const Run& r : std::span(runs).subspan(1)) {
       const win32::HRGN tmp =
           win32::CreateRectRgn(kDx + r.x, kDy + r.y, kDx + r.x + r.width, kDy + r.y + 1);
       win32::CombineRgn(acc, acc, tmp, win32::RGN_OR);

@@ -323,7 +323,9 @@ void Region::UnionRectSlow(const RECT& r) {
   } else {
     extents_ = BoundingUnion(extents_, r);
   }
-  // Large region, rectangle out of order: merge later, in bulk.
+  // Large region, rectangle out of order: merge later, in bulk. The bulk merge settles
+  // the last band too, so no band is open while rectangles wait.
+  openBand_ = prevBand_ = npos;
   pending_.push_back(r);
   if (pending_.size() > rects_.size()) Settle();
 }

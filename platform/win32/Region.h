@@ -54,9 +54,8 @@ class Region {
   // right of the last rectangle of the open band and the list has room. False when
   // nothing was done.
   bool TryAppendRight(const RECT& r) {
-    if (openBand_ == npos || !pending_.empty() || hasWitness_ ||
-        rects_.size() == rects_.capacity())
-      return false;
+    // No band is open while the pending list holds rectangles.
+    if (openBand_ == npos || hasWitness_ || rects_.size() == rects_.capacity()) return false;
     const RECT& last = rects_.back();
     if (r.top != last.top || r.bottom != last.bottom || r.left <= last.right ||
         r.left >= r.right)
@@ -112,7 +111,8 @@ class Region {
   // Settled part: the banded list. Mutable because reading settles lazily.
   mutable std::vector<RECT> rects_;
   // Index of the first rectangle of the last band while it may still be merged with
-  // the band above it; npos once that has been decided.
+  // the band above it; npos once that has been decided, and while pending_ is not
+  // empty (the bulk merge decides it then).
   mutable std::size_t openBand_ = npos;
   // Start of the band above the open band, when known (npos: find it by scanning).
   mutable std::size_t prevBand_ = npos;
