@@ -79,6 +79,75 @@ TEST_F(Gdi, StaleAndForeignHandlesAreErrors) {
   EXPECT_TRUE(DeleteObject(b));
 }
 
+// The builder's fast paths check a handle with one compare; forged values next to real
+// handles (a flipped top bit, small numbers, 0, negatives) must still be refused.
+TEST_F(Gdi, ForgedHandlesAreRefusedOnTheFastPaths) {
+  const HRGN acc = CreateRectRgn(0, 0, 5, 1);
+  const HRGN run = CreateRectRgn(10, 0, 12, 1);
+  ASSERT_EQ(CombineRgn(acc, acc, run, RGN_OR), COMPLEXREGION);
+  const HRGN next = CreateRectRgn(20, 0, 22, 1);
+  const auto flipped = [](HRGN h) { return static_cast<HRGN>(h ^ static_cast<HRGN>(0x80000000u)); };
+  EXPECT_EQ(CombineRgn(acc, acc, flipped(next), RGN_OR), ERROR);
+  EXPECT_EQ(CombineRgn(flipped(acc), flipped(acc), next, RGN_OR), ERROR);
+  EXPECT_FALSE(DeleteObject(flipped(next)));
+  for (HRGN h = -70; h < 70; ++h) {
+    if (h == acc || h == run || h == next) continue;
+    SCOPED_TRACE(h);
+    EXPECT_EQ(CombineRgn(acc, acc, h, RGN_OR), ERROR);
+    EXPECT_EQ(CombineRgn(h, h, next, RGN_OR), ERROR);
+    EXPECT_FALSE(DeleteObject(h));
+  }
+  ASSERT_TRUE(DeleteObject(run));
+  EXPECT_EQ(CombineRgn(acc, acc, run, RGN_OR), ERROR) << "stale source";
+  EXPECT_FALSE(DeleteObject(run)) << "deleted twice";
+  EXPECT_EQ(RegionRects(acc).size(), 2u) << "refused calls changed nothing";
+  for (HRGN h : {acc, next}) EXPECT_TRUE(DeleteObject(h));
+}
+
+// A region a window owns is refused as a destination even on the append path, and a
+// plain one-rectangle region cannot be deleted behind the window's back; both may be read.
+TEST_F(Gdi, OwnedRegionsAreRefusedOnTheFastPaths) {
+  RecordingPeer peer;
+  const HWND wnd = RegisterWindow(peer);
+  const HRGN owned = CreateRectRgn(0, 0, 5, 1);
+  const HRGN grow = CreateRectRgn(0, 0, 1, 1);
+  ASSERT_EQ(CombineRgn(owned, owned, grow, RGN_OR), SIMPLEREGION);
+  const HRGN plain = CreateRectRgn(0, 0, 1, 1);
+  const HRGN run = CreateRectRgn(10, 0, 12, 1);
+  ASSERT_NE(SetWindowRgn(wnd, owned, TRUE), 0);
+  EXPECT_EQ(CombineRgn(owned, owned, run, RGN_OR), ERROR);
+  EXPECT_FALSE(DeleteObject(owned));
+  EXPECT_EQ(CombineRgn(grow, owned, 0, RGN_COPY), SIMPLEREGION) << "an owned region can be read";
+  RecordingPeer peer2;
+  const HWND wnd2 = RegisterWindow(peer2);
+  ASSERT_NE(SetWindowRgn(wnd2, plain, TRUE), 0);
+  EXPECT_FALSE(DeleteObject(plain));
+  UnregisterWindow(wnd);
+  UnregisterWindow(wnd2);
+  for (HRGN h : {grow, run}) EXPECT_TRUE(DeleteObject(h));
+}
+
+// Handles stay valid and distinct when the handle table grows with holes in it.
+TEST_F(Gdi, HandlesSurviveTableGrowth) {
+  std::vector<HRGN> handles;
+  for (int i = 0; i < 5000; ++i) handles.push_back(CreateRectRgn(i, 0, i + 1, 1));
+  for (int i = 0; i < 5000; i += 2) ASSERT_TRUE(DeleteObject(handles[i]));
+  for (int i = 5000; i < 9000; ++i) handles.push_back(CreateRectRgn(i, 0, i + 1, 1));
+  for (int i = 0; i < 9000; ++i) {
+    RECT box{};
+    const bool live = i >= 5000 || i % 2 == 1;
+    ASSERT_EQ(GetRgnBox(handles[i], &box), live ? SIMPLEREGION : ERROR) << i;
+    if (live) {
+      EXPECT_EQ(box.left, i);
+    }
+  }
+  for (int i = 0; i < 9000; ++i) {
+    if (i >= 5000 || i % 2 == 1) {
+      EXPECT_TRUE(DeleteObject(handles[i]));
+    }
+  }
+}
+
 TEST_F(Gdi, SwappedEdgesAreOrdered) {
   const HRGN a = CreateRectRgn(5, 4, 1, 2);
   RECT box{};
