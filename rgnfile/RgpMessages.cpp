@@ -21,6 +21,7 @@ std::u16string Reason(const forms::FileError& error) {
     case ENOSPC: return u"ディスクの空き領域が不足しています。";
     case EDQUOT: return u"ディスクの割り当て容量を超えました。";
     case EISDIR: return u"フォルダが指定されています。";
+    case ENXIO: return u"読み取る側のないパイプまたは装置です。";
     case ENAMETOOLONG: return u"ファイル名が長すぎます。";
     case EMFILE:
     case ENFILE: return u"開いているファイルが多すぎます。";

@@ -160,6 +160,12 @@ int CreateTemp(const std::string& target, std::string& temp) {
   return -1;
 }
 
+// Reads and writes after the open wait as usual.
+void ClearNonBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
 void OpenOutput(OpenFile& f, const std::string& bytes) {
   struct stat st {};
   bool exists = ::stat(bytes.c_str(), &st) == 0;
@@ -169,9 +175,11 @@ void OpenOutput(OpenFile& f, const std::string& bytes) {
   if (exists && S_ISDIR(st.st_mode)) throw FileError(FileOp::Create, f.path, EISDIR);
 
   if (exists && !S_ISREG(st.st_mode)) {
-    // A device or pipe cannot be replaced; write to it in place.
-    f.fd = FileSeam().open(bytes.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC, 0);
+    // A device or pipe cannot be replaced; write to it in place. Opened without
+    // waiting, so a pipe nobody reads is refused (ENXIO) instead of blocking for ever.
+    f.fd = FileSeam().open(bytes.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0);
     if (f.fd < 0) throw FileError(FileOp::Create, f.path, errno);
+    ClearNonBlocking(f.fd);
     f.target = bytes;
     return;
   }
@@ -201,8 +209,10 @@ void OpenOutput(OpenFile& f, const std::string& bytes) {
 }
 
 void OpenInput(OpenFile& f, const std::string& bytes) {
-  f.fd = FileSeam().open(bytes.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // Without waiting: a pipe nobody writes to then reads as empty instead of blocking.
+  f.fd = FileSeam().open(bytes.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   if (f.fd < 0) throw FileError(FileOp::Open, f.path, errno);
+  ClearNonBlocking(f.fd);
   struct stat st {};
   if (::fstat(f.fd, &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(FileOp::Open, f.path, EISDIR);
 }

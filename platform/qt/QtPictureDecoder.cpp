@@ -30,6 +30,8 @@ forms::Picture DecodePictureFile(const std::u16string& path) {
   const QFileInfo info(name);
   if (name.isEmpty() || !info.exists()) Fail(Kind::NotFound, path, QStringLiteral("no such file"));
   if (info.isDir()) Fail(Kind::NotFound, path, QStringLiteral("is a folder"));
+  // Devices and pipes are no picture files (and a pipe would block the open).
+  if (!info.isFile()) Fail(Kind::NotAPicture, path, QStringLiteral("not a regular file"));
 
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) Fail(Kind::Unreadable, path, file.errorString());

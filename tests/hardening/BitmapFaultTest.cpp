@@ -161,9 +161,8 @@ TEST_F(BitmapFault, ChangedBetweenBrowseAndScan) {
 }
 
 // A FIFO that nobody writes to must not hang the program.
-// FIXME: the picture loader opens a FIFO and blocks until a writer comes (input: the
-// FIFO pipe.bmp made by this test).
-TEST_F(BitmapFault, DISABLED_FifoDoesNotHang) {
+// Regression: the picture loader used to open a FIFO and block until a writer came.
+TEST_F(BitmapFault, FifoDoesNotHang) {
   const fs::path fifo = dir / "pipe.bmp";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   {

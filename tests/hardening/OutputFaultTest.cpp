@@ -136,9 +136,8 @@ TEST_F(OutputFault, ReadOnlyFileIsLeftAlone) {
 }
 
 // A FIFO that nobody reads: the command must not wait for ever for a reader.
-// FIXME: the text-file layer opens a FIFO for output without O_NONBLOCK and blocks
-// until a reader comes (input: the FIFO out/pipe.rgp made by this test).
-TEST_F(OutputFault, DISABLED_PipeWithoutReaderDoesNotHang) {
+// Regression: output to a FIFO without a reader used to block until a reader came.
+TEST_F(OutputFault, PipeWithoutReaderDoesNotHang) {
   const fs::path fifo = dir / "out" / "pipe.rgp";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   FifoWatchdog watchdog(fifo, FifoWatchdog::End::Reader);

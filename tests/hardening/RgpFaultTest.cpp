@@ -80,9 +80,8 @@ TEST_F(RgpFault, OneRecordMoreThanTheTableHolds) {
   std::cout << "[message] 1,000,001 records: " << message << "\n";
 }
 
-// FIXME: the text-file layer opens a FIFO for input without O_NONBLOCK and blocks
-// until a writer comes (input: the FIFO pipe.rgp made by this test).
-TEST_F(RgpFault, DISABLED_FifoDoesNotBlock) {
+// Regression: input from a FIFO without a writer used to block until a writer came.
+TEST_F(RgpFault, FifoDoesNotBlock) {
   const fs::path fifo = dir / "pipe.rgp";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   FifoWatchdog watchdog(fifo, FifoWatchdog::End::Writer);
