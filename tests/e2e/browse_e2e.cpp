@@ -99,9 +99,11 @@ TEST_F(BrowseE2e, SaveDialogFillsTheProjectFieldAndTheNextBrowseOpensThere) {
   ASSERT_NE(dialog, 0u) << "no save dialog";
   // The dialog opens in the program's current directory, so a bare name lands there;
   // the name does not exist yet and is accepted.
-  ASSERT_TRUE(ChooseByTyping(dialog, "sub/形.rgp")) << "the dialog did not close";
+  // ASCII only: xdotool types other characters by remapping a key on the fly, which
+  // loses keys on a loaded machine; Japanese names are covered by the dialog's own tests.
+  ASSERT_TRUE(ChooseByTyping(dialog, "sub/shape.rgp")) << "the dialog did not close";
   ASSERT_TRUE(Create()) << "no finished message";
-  EXPECT_EQ(ReadFile(dir / "sub" / "形.rgp"), kExpectedRgp);
+  EXPECT_EQ(ReadFile(dir / "sub" / "shape.rgp"), kExpectedRgp);
   EXPECT_FALSE(std::filesystem::exists(dir / "typed-by-hand.rgp"));
 
   // The confirmed dialog left the current directory in "sub": the next one opens there.
