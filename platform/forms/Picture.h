@@ -14,6 +14,10 @@ class Picture {
   // Takes `bits`: `height` rows of `width` pixels 0xAARRGGBB, top row first.
   // Throws std::invalid_argument when the sizes do not match.
   Picture(std::int32_t width, std::int32_t height, std::vector<std::uint32_t> bits);
+  // Shares pixels that `owner` keeps alive (rows `stride` pixels apart), so a decoder's
+  // buffer becomes the picture without a second copy of a large image.
+  Picture(std::int32_t width, std::int32_t height, std::ptrdiff_t stride,
+          const std::uint32_t* bits, std::shared_ptr<const void> owner);
 
   bool IsEmpty() const { return data_ == nullptr; }
   std::int32_t Width() const;   // pixels, 0 when empty
@@ -28,7 +32,10 @@ class Picture {
  private:
   struct Data {
     std::int32_t width = 0, height = 0;
-    std::vector<std::uint32_t> bits;
+    std::ptrdiff_t stride = 0;
+    const std::uint32_t* bits = nullptr;  // into `storage` or into what `owner` keeps
+    std::vector<std::uint32_t> storage;
+    std::shared_ptr<const void> owner;
   };
   std::shared_ptr<const Data> data_;
 };

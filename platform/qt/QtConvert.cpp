@@ -37,14 +37,11 @@ QImage ToQImage(const forms::Picture& picture) {
 }
 
 forms::Picture ToPicture(const QImage& image) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-  const int w = rgb.width(), h = rgb.height();
-  std::vector<std::uint32_t> bits(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(bits.data() + static_cast<std::size_t>(y) * w, rgb.constScanLine(y),
-                static_cast<std::size_t>(w) * 4);
-  }
-  return forms::Picture(w, h, std::move(bits));
+  // The picture shares the image's pixels (a shallow copy when already RGB32), so a
+  // large bitmap is held once, not twice.
+  auto rgb = std::make_shared<const QImage>(image.convertToFormat(QImage::Format_RGB32));
+  const auto* bits = reinterpret_cast<const std::uint32_t*>(rgb->constBits());
+  return forms::Picture(rgb->width(), rgb->height(), rgb->bytesPerLine() / 4, bits, rgb);
 }
 
 QFont ToQFont(const forms::Font& font) {

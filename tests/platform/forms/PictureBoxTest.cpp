@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/forms/Form.h"
@@ -25,6 +27,26 @@ TEST(Picture, KeepsSizeAndPixels) {
   EXPECT_EQ(p.Bits()[5], 0xFFFEFFFFu);
   EXPECT_EQ(p.ColorAt(0, 0), 0x0000FFu);  // red in the low byte
   EXPECT_EQ(p.ColorAt(2, 0), 0xFF0000u);
+}
+
+// A decoder's padded rows are shared, not copied: the owner lives as long as the picture.
+TEST(Picture, SharesPaddedRowsOfItsOwner) {
+  auto rows = std::make_shared<std::vector<std::uint32_t>>(std::vector<std::uint32_t>{
+      0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xDEADBEEF,   // row 0 and one pixel of padding
+      0xFF000000, 0xFFFFFFFF, 0xFFFEFFFF, 0xDEADBEEF});
+  std::weak_ptr<std::vector<std::uint32_t>> alive = rows;
+  forms::Picture p(3, 2, 4, rows->data(), rows);
+  rows.reset();
+  ASSERT_FALSE(alive.expired()) << "the picture keeps its pixels' owner";
+  EXPECT_EQ(p.Stride(), 4);
+  EXPECT_EQ(p.ColorAt(2, 1), 0xFFFFFEu);
+  EXPECT_EQ(p.ColorAt(0, 1), 0x000000u);
+  p = forms::Picture();
+  EXPECT_TRUE(alive.expired());
+  rows = std::make_shared<std::vector<std::uint32_t>>(1);
+  const std::uint32_t pixel = 0;
+  EXPECT_THROW(forms::Picture(1, 1, 1, &pixel, nullptr), std::invalid_argument) << "no owner";
+  EXPECT_THROW(forms::Picture(2, 1, 1, &pixel, rows), std::invalid_argument) << "stride < width";
 }
 
 TEST(Picture, DefaultIsEmpty) {
