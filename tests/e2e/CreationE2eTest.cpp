@@ -9,55 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/E2e.h"
+#include "tests/e2e/MainWindowTest.h"
 #include "tests/support/AsciiBitmap.h"
 
 namespace {
 
 using namespace e2e;
 
-const std::string kMainTitle = "変形フォーム作成";
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Client coordinates of the middle of the main window's controls.
-constexpr int kText1X = 168, kText1Y = 33;
-constexpr int kText2X = 168, kText2Y = 97;
-constexpr int kCommand3X = 164, kCommand3Y = 152;
-
-class CreationE2e : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (./test starts Xvfb)";
-    program.emplace(dir.path());
-    main = program->WaitForWindow(kMainTitle);
-    ASSERT_NE(main, 0u) << "the main window did not appear";
-    Focus(main);
-  }
-
-  void TypeInto(int x, int y, const std::string& text) {
-    ClickAt(main, x, y);
-    Key("ctrl+a");
-    TypeText(text);
-  }
-
-  // Waits for the message box over the main window, checks its text is shown and
-  // answers it with Enter; returns false when none came.
-  bool AnswerMessage() {
-    const WindowId box = program->WaitForWindow(kMainTitle, 20s, {main});
-    if (box == 0) return false;
-    Focus(box);
-    Key("Return");
-    return program->WaitForWindowGone(box);
-  }
-
-  TempDir dir;
-  std::optional<Program> program;
-  WindowId main = 0;
-};
+using CreationE2e = MainWindowTest;
 
 TEST_F(CreationE2e, TypedPathsClickAndFileBytes) {
   rgntest::WriteAsciiBitmap(dir / "shape.bmp", {

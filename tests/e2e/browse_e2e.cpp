@@ -9,51 +9,26 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/E2e.h"
+#include "tests/e2e/MainWindowTest.h"
 #include "tests/support/AsciiBitmap.h"
 
 namespace {
 
 using namespace e2e;
 
-const std::string kMainTitle = "変形フォーム作成";
 const std::string kSaveTitle = "ファイルの保存";
 const std::string kOpenTitle = "ファイルを開く";
 const std::string kExpectedRgp = " 1; 1; 2\r\n";
 
-// Client coordinates of the middle of the main window's controls.
-constexpr int kText1X = 168, kText1Y = 33;
-constexpr int kCommand1X = 288, kCommand1Y = 56;
-constexpr int kText2X = 168, kText2Y = 97;
-constexpr int kCommand2X = 288, kCommand2Y = 120;
-constexpr int kCommand3X = 164, kCommand3Y = 152;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class BrowseE2e : public ::testing::Test {
+class BrowseE2e : public MainWindowTest {
  protected:
-  void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (./test starts Xvfb)";
+  void PrepareFolder() override {
     rgntest::WriteAsciiBitmap(dir / "shape.bmp", {
                                                      "....",
                                                      ".##.",
                                                      "....",
                                                  });
     std::filesystem::create_directory(dir / "sub");
-    program.emplace(dir.path());
-    main = program->WaitForWindow(kMainTitle);
-    ASSERT_NE(main, 0u) << "the main window did not appear";
-    Focus(main);
-  }
-
-  void TypeInto(int x, int y, const std::string& text) {
-    Focus(main);
-    ClickAt(main, x, y);
-    Key("ctrl+a");
-    TypeText(text);
   }
 
   // Clicks a browse button and waits for its dialog; 0 when none came.
@@ -79,16 +54,8 @@ class BrowseE2e : public ::testing::Test {
   bool Create() {
     Focus(main);
     ClickAt(main, kCommand3X, kCommand3Y);
-    const WindowId box = program->WaitForWindow(kMainTitle, 20s, {main});
-    if (box == 0) return false;
-    Focus(box);
-    Key("Return");
-    return program->WaitForWindowGone(box);
+    return AnswerMessage();
   }
-
-  TempDir dir;
-  std::optional<Program> program;
-  WindowId main = 0;
 };
 
 TEST_F(BrowseE2e, SaveDialogFillsTheProjectFieldAndTheNextBrowseOpensThere) {

@@ -9,16 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/E2e.h"
+#include "tests/e2e/MainWindowTest.h"
 #include "tests/support/AsciiBitmap.h"
 
 namespace {
 
 using namespace e2e;
 
-const std::string kMainTitle = "変形フォーム作成";
-constexpr int kText2X = 168, kText2Y = 97;
-constexpr int kCommand4X = 164, kCommand4Y = 188;
 // Where the preview's client area lies inside its window (the frame metrics).
 constexpr int kClientDx = 4, kClientDy = 22;
 
@@ -56,15 +53,8 @@ QRgb Colour(char c) {
   return qRgb(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-class TestDisplayE2e : public ::testing::Test {
+class TestDisplayE2e : public MainWindowTest {
  protected:
-  void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (./test starts Xvfb)";
-    program.emplace(dir.path());
-    main = program->WaitForWindow(kMainTitle);
-    ASSERT_NE(main, 0u) << "the main window did not appear";
-    Focus(main);
-  }
 
   void ClickTestDisplay() { ClickAt(main, kCommand4X, kCommand4Y); }
 
@@ -99,10 +89,6 @@ class TestDisplayE2e : public ::testing::Test {
     EXPECT_EQ(wrong, 0) << "wrong pixels within " << bad.x() << "," << bad.y() << " "
                         << bad.width() << "x" << bad.height();
   }
-
-  TempDir dir;
-  std::optional<Program> program;
-  WindowId main = 0;
 };
 
 TEST_F(TestDisplayE2e, ShapeOnScreenClickHidesReshapeInPlace) {
