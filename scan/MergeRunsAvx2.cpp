@@ -3,6 +3,8 @@
 // run is written once, with the distance to the next start as its width.
 #include "scan/ShapeChunk.h"
 
+#include "scan/CompressTable.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 
@@ -42,17 +44,6 @@ inline void Widen(rgnfile::RunRec& run, std::int32_t by) {
 
 RGN_AVX2 void MergeRunsAvx2(const PixelRec* Pixels, std::int32_t PixelCount, rgnfile::RunRec* Runs,
                             std::int32_t& RunCount) {
-  // For each 8-bit mask, the positions of its set bits, packed to the front.
-  alignas(32) static const auto kCompress = [] {
-    struct { std::int32_t index[256][8]; } t{};
-    for (int m = 0; m < 256; ++m) {
-      int k = 0;
-      for (int b = 0; b < 8; ++b)
-        if (m & (1 << b)) t.index[m][k++] = b;
-    }
-    return t;
-  }();
-
   std::int32_t count = RunCount;
   std::int32_t pending = 0;  // the last start found, whose run's width is still open
   std::int32_t starts[kBlock + 8];

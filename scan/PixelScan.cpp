@@ -38,22 +38,20 @@ inline void StoreFence() {
 
 inline bool IsShape(std::uint32_t pixel) { return (pixel & kColourMask) != kColourMask; }
 
-// Bit i set when pixel p[i] is shape, for 64 pixels.
+// Bit i set when pixel p[i] is shape, for 64 pixels (plain C++: the vector kernels
+// have their own files).
+// A colour plus one carries into bit 24 only when it is white, so the white bit needs
+// no compare, and eight pixels at a time go into a byte of independent work.
 inline std::uint64_t ShapeBits64(const std::uint32_t* p) {
-#if defined(__SSE2__)
-  const __m128i colour = _mm_set1_epi32(static_cast<int>(kColourMask));
-  std::uint64_t white = 0;
-  for (int g = 0; g < 16; ++g) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * g));
-    const __m128i eq = _mm_cmpeq_epi32(_mm_and_si128(v, colour), colour);
-    white |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(eq))) << (4 * g);
+  const auto white = [](std::uint32_t pixel) { return ((pixel & kColourMask) + 1) >> 24; };
+  std::uint64_t whites = 0;
+  for (int g = 0; g < 8; ++g) {
+    const std::uint32_t* q = p + 8 * g;
+    const std::uint32_t byte = white(q[0]) | white(q[1]) << 1 | white(q[2]) << 2 | white(q[3]) << 3 |
+                               white(q[4]) << 4 | white(q[5]) << 5 | white(q[6]) << 6 | white(q[7]) << 7;
+    whites |= static_cast<std::uint64_t>(byte) << (8 * g);
   }
-  return ~white;
-#else
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 64; ++i) bits |= static_cast<std::uint64_t>(IsShape(p[i])) << i;
-  return bits;
-#endif
+  return ~whites;
 }
 
 // Shape bits of the n (<= kChunk) pixels p[0..n), 64 to a word.
@@ -119,10 +117,11 @@ void ChunkFast(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::
   ShapeBits(row + x0, x1 - x0, words);
   const std::int32_t nWords = (x1 - x0 + 63) / 64;
   std::int32_t count = l.PixelCount;
+  PixelRec* const pixels = l.Pixels;
   for (std::int32_t w = 0; w < nWords; ++w) {
     const std::uint64_t bits = words[w];
     const std::int32_t base = x0 + 64 * w;
-    for (std::uint64_t b = bits; b; b &= b - 1) StorePixel(&l.Pixels[++count], base + __builtin_ctzll(b), y);
+    for (std::uint64_t b = bits; b; b &= b - 1) StorePixel(&pixels[++count], base + __builtin_ctzll(b), y);
     if constexpr (kRuns) {
       const std::uint64_t before = (bits << 1) | (open ? 1 : 0);  // bit i: pixel i - 1 is shape
       std::uint64_t starts = bits & ~before;
@@ -159,7 +158,7 @@ void ChunkFast(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::
 template <bool kRuns>
 ScanStatus Scan(const PixelView& view, Lists& l) {
   const std::int32_t width = view.width;
-  const bool avx2 = detail::HasAvx2Kernel();
+  const detail::Kernel kernel = detail::ActiveKernel();
   for (std::int32_t y = 1; y < view.height; ++y) {
     const std::uint32_t* row = view.bits + y * view.stride;
     bool open = false;  // column 0 is never shape
@@ -168,10 +167,11 @@ ScanStatus Scan(const PixelView& view, Lists& l) {
       // The kernels store up to 8 candidate slots past the last pixel: the chunk goes the
       // fast way only when those stay inside the table.
       if (std::int64_t{l.PixelCount} + (x1 - x0 + 7) / 8 * 8 <= kTableLast) {
-        if (avx2)
-          detail::ChunkAvx2(row, x0, x1, y, open, l);
-        else
-          ChunkFast<kRuns>(row, x0, x1, y, open, l);
+        switch (kernel) {
+          case detail::Kernel::Avx2: detail::ChunkAvx2(row, x0, x1, y, open, l); break;
+          case detail::Kernel::Sse2: detail::ChunkSse2(row, x0, x1, y, open, l); break;
+          case detail::Kernel::Portable: ChunkFast<kRuns>(row, x0, x1, y, open, l); break;
+        }
       } else if (!ChunkChecked<kRuns>(row, x0, x1, y, open, l)) {
         StoreFence();
         return ScanStatus::TooManyPixels;
@@ -201,9 +201,10 @@ ScanStatus ScanShape(const PixelView& view, PixelRec* Pixels, std::int32_t& Pixe
 
 void MergeRuns(const PixelRec* Pixels, std::int32_t PixelCount, rgnfile::RunRec* Runs,
                std::int32_t& RunCount) {
-  if (detail::HasAvx2Kernel()) {
-    detail::MergeRunsAvx2(Pixels, PixelCount, Runs, RunCount);
-    return;
+  switch (detail::ActiveKernel()) {
+    case detail::Kernel::Avx2: detail::MergeRunsAvx2(Pixels, PixelCount, Runs, RunCount); return;
+    case detail::Kernel::Sse2: detail::MergeRunsSse2(Pixels, PixelCount, Runs, RunCount); return;
+    case detail::Kernel::Portable: break;
   }
   // The current run lives in registers and is stored at its slot after every pixel,
   // so a new run costs no branch (noise would mispredict half of them).

@@ -1,5 +1,5 @@
 #pragma once
-// Inside the scan: the lists being filled and the vector kernels.
+// Inside the scan: the lists being filled, the vector kernels and which one runs.
 #include <cstdint>
 
 #include "scan/PixelScan.h"
@@ -21,20 +21,39 @@ struct ScanLists {
 // rounded up to 8 (the kernels store 8 candidate slots at a time).
 constexpr std::int32_t kChunk = 1024;
 
-// True when the scan uses the AVX2 kernel: the processor has it and it is enabled.
-bool HasAvx2Kernel();
+// The ways a chunk is scanned and pixels are merged; all give the same lists.
+enum class Kernel {
+  Portable,  // plain C++, for every processor
+  Sse2,      // x86-64 (SSE2 is part of every such processor)
+  Avx2,      // x86-64 processors with AVX2, BMI2 and POPCNT, checked at run time
+};
 
-// Enables or disables the AVX2 kernel (tests run both kernels); enabled at start.
-void EnableAvx2Kernel(bool enabled);
+// True when this build and processor can run kernel k.
+bool KernelAvailable(Kernel k);
 
-// Scans row[x0..x1) of row y (x1 - x0 <= kChunk) into the lists; `open` says whether
-// a run is open at x0 and afterwards at x1.
+// The kernel the scan uses; at start the fastest one available.
+Kernel ActiveKernel();
+
+// Makes the scan use kernel k (tests and benchmarks run each one); false, and nothing
+// changed, when k is not available here.
+bool UseKernel(Kernel k);
+
+// True when the processor has what the AVX2 kernel needs.
+bool CpuHasAvx2();
+
+// Scan row[x0..x1) of row y (x1 - x0 <= kChunk) into the lists; `open` says whether
+// a run is open at x0 and afterwards at x1. Each may store up to 8 candidate slots
+// past the last pixel found (the caller checks the room).
 void ChunkAvx2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y, bool& open,
                ScanLists& l);
+void ChunkSse2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y, bool& open,
+               ScanLists& l);
 
-// MergeRuns with the AVX2 kernel (call only when HasAvx2Kernel()): the pixels that
+// MergeRuns with a vector kernel (call only when it is available): the pixels that
 // start a run are found eight at a time, and each run is written once.
 void MergeRunsAvx2(const PixelRec* Pixels, std::int32_t PixelCount, rgnfile::RunRec* Runs,
+                   std::int32_t& RunCount);
+void MergeRunsSse2(const PixelRec* Pixels, std::int32_t PixelCount, rgnfile::RunRec* Runs,
                    std::int32_t& RunCount);
 
 }  // namespace scan::detail

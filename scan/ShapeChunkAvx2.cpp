@@ -2,6 +2,8 @@
 // mask picks the records to store from a table (no branch per pixel or per run).
 #include "scan/ShapeChunk.h"
 
+#include "scan/CompressTable.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 
@@ -11,20 +13,6 @@
 
 namespace scan::detail {
 namespace {
-
-// For each 8-bit mask, the positions of its set bits, packed to the front.
-struct CompressTable {
-  alignas(32) std::int32_t index[256][8];
-  constexpr CompressTable() : index() {
-    for (int m = 0; m < 256; ++m) {
-      int k = 0;
-      for (int b = 0; b < 8; ++b)
-        if (m & (1 << b)) index[m][k++] = b;
-      for (; k < 8; ++k) index[m][k] = 0;
-    }
-  }
-};
-constexpr CompressTable kCompress;
 
 #define RGN_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
 
@@ -61,17 +49,11 @@ RGN_AVX2 inline void StoreColumns8(std::int32_t* out, unsigned m, std::int32_t b
 
 }  // namespace
 
-namespace {
-bool g_enabled = true;
-}  // namespace
-
-bool HasAvx2Kernel() {
+bool CpuHasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                           __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-  return has && g_enabled;
+  return has;
 }
-
-void EnableAvx2Kernel(bool enabled) { g_enabled = enabled; }
 
 RGN_AVX2 void ChunkAvx2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y, bool& open,
                         ScanLists& l) {
@@ -144,8 +126,7 @@ RGN_AVX2 void ChunkAvx2(const std::uint32_t* row, std::int32_t x0, std::int32_t 
 #else
 
 namespace scan::detail {
-bool HasAvx2Kernel() { return false; }
-void EnableAvx2Kernel(bool) {}
+bool CpuHasAvx2() { return false; }
 void ChunkAvx2(const std::uint32_t*, std::int32_t, std::int32_t, std::int32_t, bool&, ScanLists&) {}
 }  // namespace scan::detail
 

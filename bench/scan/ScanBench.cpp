@@ -49,6 +49,22 @@ Tables& SharedTables() {
   return t;
 }
 
+using scan::detail::Kernel;
+
+// Makes the scan use one kernel for a benchmark and gives the default back afterwards.
+class KernelScope {
+ public:
+  KernelScope(benchmark::State& state, Kernel k) : ok_(scan::detail::UseKernel(k)) {
+    if (!ok_) state.SkipWithError("kernel not available on this processor");
+  }
+  ~KernelScope() { scan::detail::UseKernel(saved_); }
+  explicit operator bool() const { return ok_; }
+
+ private:
+  Kernel saved_ = scan::detail::ActiveKernel();
+  bool ok_;
+};
+
 void Finish(benchmark::State& state, std::int32_t runs) {
   state.counters["pixel"] = benchmark::Counter(double(kSide) * kSide,
                                                benchmark::Counter::kIsIterationInvariantRate |
@@ -57,7 +73,11 @@ void Finish(benchmark::State& state, std::int32_t runs) {
   state.SetLabel(state.range(0) == 0 ? "disc" : "noise");
 }
 
-void BM_ScanDecoded(benchmark::State& state) {
+// The one-pass scan with each kernel: AVX2, SSE2 (x86-64 without AVX2) and the
+// portable one (other processors).
+void BM_ScanDecoded(benchmark::State& state, Kernel kernel) {
+  const KernelScope scope(state, kernel);
+  if (!scope) return;
   const QImage& img = Picture(static_cast<int>(state.range(0)));
   Tables& t = SharedTables();
   std::int32_t RunCount = 0;
@@ -70,13 +90,6 @@ void BM_ScanDecoded(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   Finish(state, RunCount);
-}
-
-// The same with the portable kernel, for processors without AVX2.
-void BM_ScanDecodedPortable(benchmark::State& state) {
-  scan::detail::EnableAvx2Kernel(false);
-  BM_ScanDecoded(state);
-  scan::detail::EnableAvx2Kernel(true);
 }
 
 void BM_ScanQImagePixel(benchmark::State& state) {
@@ -111,7 +124,9 @@ void BM_MemoryPass(benchmark::State& state) {
 }
 
 // The two steps one after the other.
-void BM_CollectThenMerge(benchmark::State& state) {
+void BM_CollectThenMerge(benchmark::State& state, Kernel kernel) {
+  const KernelScope scope(state, kernel);
+  if (!scope) return;
   const QImage& img = Picture(static_cast<int>(state.range(0)));
   Tables& t = SharedTables();
   std::int32_t RunCount = 0;
@@ -127,9 +142,10 @@ void BM_CollectThenMerge(benchmark::State& state) {
   }
   Finish(state, RunCount);
 }
-BENCHMARK(BM_CollectThenMerge)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_CollectOnly(benchmark::State& state) {
+void BM_CollectOnly(benchmark::State& state, Kernel kernel) {
+  const KernelScope scope(state, kernel);
+  if (!scope) return;
   const QImage& img = Picture(static_cast<int>(state.range(0)));
   Tables& t = SharedTables();
   for (auto _ : state) {
@@ -142,9 +158,14 @@ void BM_CollectOnly(benchmark::State& state) {
   }
   Finish(state, 0);
 }
-BENCHMARK(BM_CollectOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScanDecoded)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScanDecodedPortable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+#define RGN_EACH_KERNEL(bm)                                                                         \
+  BENCHMARK_CAPTURE(bm, avx2, Kernel::Avx2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);         \
+  BENCHMARK_CAPTURE(bm, sse2, Kernel::Sse2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);         \
+  BENCHMARK_CAPTURE(bm, portable, Kernel::Portable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
+RGN_EACH_KERNEL(BM_ScanDecoded);
+RGN_EACH_KERNEL(BM_CollectThenMerge);
+RGN_EACH_KERNEL(BM_CollectOnly);
 BENCHMARK(BM_ScanQImagePixel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoryPass)->Arg(0)->Unit(benchmark::kMicrosecond);
 

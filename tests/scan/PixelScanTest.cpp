@@ -79,16 +79,44 @@ struct Tables {
   }
 };
 
-// Every scan test runs with the vector kernel (where the processor has it) and with
-// the portable one.
-class PixelScan : public testing::TestWithParam<bool> {
- protected:
-  void SetUp() override { scan::detail::EnableAvx2Kernel(GetParam()); }
-  void TearDown() override { scan::detail::EnableAvx2Kernel(true); }
+using scan::detail::Kernel;
+
+const auto kKernels = testing::Values(Kernel::Portable, Kernel::Sse2, Kernel::Avx2);
+
+std::string KernelName(Kernel k) {
+  switch (k) {
+    case Kernel::Portable: return "Portable";
+    case Kernel::Sse2: return "Sse2";
+    case Kernel::Avx2: return "Avx2";
+  }
+  return "Unknown";
+}
+
+// Runs a test with one kernel, skipped where this build or processor lacks it, and
+// gives the scan its default kernel back afterwards.
+class KernelScope {
+ public:
+  bool Use(Kernel k) {
+    saved_ = scan::detail::ActiveKernel();
+    return scan::detail::UseKernel(k);
+  }
+  ~KernelScope() { scan::detail::UseKernel(saved_); }
+
+ private:
+  Kernel saved_ = scan::detail::ActiveKernel();
 };
 
-INSTANTIATE_TEST_SUITE_P(Kernels, PixelScan, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Vector" : "Portable"; });
+// Every scan test runs with each kernel.
+class PixelScan : public testing::TestWithParam<Kernel> {
+ protected:
+  void SetUp() override {
+    if (!kernel_.Use(GetParam())) GTEST_SKIP() << KernelName(GetParam()) << " kernel not available here";
+  }
+  KernelScope kernel_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, PixelScan, kKernels,
+                         [](const testing::TestParamInfo<Kernel>& info) { return KernelName(info.param); });
 
 TEST_P(PixelScan, WorkedExampleGivesItsPixelsAndRuns) {
   Tables t;
@@ -109,10 +137,13 @@ struct EdgeCase {
   List runs;
 };
 
-class ScanEdges : public testing::TestWithParam<std::tuple<EdgeCase, bool>> {
+class ScanEdges : public testing::TestWithParam<std::tuple<EdgeCase, Kernel>> {
  protected:
-  void SetUp() override { scan::detail::EnableAvx2Kernel(std::get<1>(GetParam())); }
-  void TearDown() override { scan::detail::EnableAvx2Kernel(true); }
+  void SetUp() override {
+    const Kernel k = std::get<1>(GetParam());
+    if (!kernel_.Use(k)) GTEST_SKIP() << KernelName(k) << " kernel not available here";
+  }
+  KernelScope kernel_;
 };
 
 TEST_P(ScanEdges, GivesExactlyTheseRuns) {
@@ -138,9 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"OffWhiteByOneInEachChannel", {"....", ".r.g", ".b.."}, {{1, 1, 1}, {3, 1, 1}, {1, 2, 1}}},
         EdgeCase{"GapsSplitRuns", {"........", ".##.#.##"}, {{1, 1, 2}, {4, 1, 1}, {6, 1, 2}}},
         EdgeCase{"TwoByTwo", {"..", ".#"}, {{1, 1, 1}}},
-        EdgeCase{"EmptyPicture", {}, {}}), testing::Bool()),
-    [](const testing::TestParamInfo<std::tuple<EdgeCase, bool>>& info) {
-      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Vector" : "Portable");
+        EdgeCase{"EmptyPicture", {}, {}}), kKernels),
+    [](const testing::TestParamInfo<std::tuple<EdgeCase, Kernel>>& info) {
+      return std::string(std::get<0>(info.param).name) + KernelName(std::get<1>(info.param));
     });
 
 // Runs straight from the picture, as the oracle for random pictures.
@@ -288,7 +319,7 @@ TEST_P(PixelScan, MergeOfAnyPixelListFollowsTheRule) {
   }
 }
 
-TEST(MergeRuns, TakesSlotZeroAsFirstPredecessor) {
+TEST_P(PixelScan, MergeTakesSlotZeroAsFirstPredecessor) {
   // A first pixel right of slot 0's (0, 0) continues run slot 0, exactly as the merge rule says.
   PixelRec pixels[3] = {{0, 0}, {1, 0}, {5, 3}};
   RunRec runs[3] = {{0, 0, 0}, {9, 9, 9}, {9, 9, 9}};
