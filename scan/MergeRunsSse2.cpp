@@ -15,21 +15,23 @@ namespace {
 
 constexpr std::int32_t kBlock = 2048;  // pixels whose starts are listed at once
 
-// Bit k set when pixel p[k] continues the run of p[k - 1], for k < 2.
-inline unsigned Continues2(const PixelRec* p) {
+// Lanes all ones where pixels p[0], p[1] match their predecessor's X + 1 and Y.
+inline __m128i Matches2(const PixelRec* p) {
   const __m128i step = _mm_set_epi32(0, 1, 0, 1);  // X + 1, Y + 0
   const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
   const __m128i cur = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i eq = _mm_cmpeq_epi32(_mm_add_epi32(prev, step), cur);
-  // Both the X and the Y lane of a pixel must match: AND each lane with its partner.
-  const __m128i both = _mm_and_si128(eq, _mm_shuffle_epi32(eq, _MM_SHUFFLE(2, 3, 0, 1)));
-  return static_cast<unsigned>(_mm_movemask_pd(_mm_castsi128_pd(both)));
+  return _mm_cmpeq_epi32(_mm_add_epi32(prev, step), cur);
 }
 
 // Bit k set when pixel p[k] starts a run, for k < 8.
 inline unsigned Starts8(const PixelRec* p) {
+  // Narrow the lanes to one byte each (X0 Y0 X1 Y1 ...); a pixel continues its run
+  // when both its bytes are set, that is when its 16-bit pair is all ones.
+  const __m128i lanes = _mm_packs_epi16(_mm_packs_epi32(Matches2(p), Matches2(p + 2)),
+                                        _mm_packs_epi32(Matches2(p + 4), Matches2(p + 6)));
+  const __m128i both = _mm_cmpeq_epi16(lanes, _mm_set1_epi32(-1));
   const unsigned continues =
-      Continues2(p) | Continues2(p + 2) << 2 | Continues2(p + 4) << 4 | Continues2(p + 6) << 6;
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(both, _mm_setzero_si128())));
   return ~continues & 0xFFu;
 }
 
