@@ -32,50 +32,19 @@ RGN_AVX2 inline unsigned Starts8(const PixelRec* p) {
   return ~continues & 0xFFu;
 }
 
-inline bool StartsRun(const PixelRec& prev, const PixelRec& p) {
-  return !((static_cast<std::uint32_t>(prev.X) + 1 == static_cast<std::uint32_t>(p.X)) & (prev.Y == p.Y));
+// Stores i + bit for the set bits of m at out[0..8).
+RGN_AVX2 inline void StoreStarts8(std::int32_t* out, unsigned m, std::int32_t i) {
+  const __m256i idx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kCompress.index[m]));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi32(_mm256_set1_epi32(i), idx));
 }
 
-inline void Widen(rgnfile::RunRec& run, std::int32_t by) {
-  run.Width = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.Width) + static_cast<std::uint32_t>(by));
-}
+RGN_AVX2 inline unsigned Count8(unsigned m) { return static_cast<unsigned>(_mm_popcnt_u32(m)); }
 
 }  // namespace
 
 RGN_AVX2 void MergeRunsAvx2(const PixelRec* Pixels, std::int32_t PixelCount, rgnfile::RunRec* Runs,
                             std::int32_t& RunCount) {
-  std::int32_t count = RunCount;
-  std::int32_t pending = 0;  // the last start found, whose run's width is still open
-  std::int32_t starts[kBlock + 8];
-  for (std::int32_t i0 = 1; i0 <= PixelCount; i0 += kBlock) {
-    const std::int32_t i1 = std::min(PixelCount + 1, i0 + kBlock);
-    std::int32_t n = 0;
-    std::int32_t i = i0;
-    for (; i + 8 <= i1; i += 8) {
-      const unsigned m = Starts8(Pixels + i);
-      const __m256i idx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kCompress.index[m]));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(starts + n), _mm256_add_epi32(_mm256_set1_epi32(i), idx));
-      n += _mm_popcnt_u32(m);
-    }
-    for (; i < i1; ++i)
-      if (StartsRun(Pixels[i - 1], Pixels[i])) starts[n++] = i;
-    for (std::int32_t k = 0; k < n; ++k) {
-      const std::int32_t s = starts[k];
-      if (pending == 0) {
-        // Pixels before the first start continue the run the list ended with.
-        if (s > 1) Widen(Runs[count], s - 1);
-      } else {
-        Runs[++count] = rgnfile::RunRec{Pixels[pending].X, Pixels[pending].Y, s - pending};
-      }
-      pending = s;
-    }
-  }
-  if (pending == 0) {
-    if (PixelCount > 0) Widen(Runs[count], PixelCount);
-  } else {
-    Runs[++count] = rgnfile::RunRec{Pixels[pending].X, Pixels[pending].Y, PixelCount + 1 - pending};
-  }
-  RunCount = count;
+#include "scan/MergeRunsBody.inc"
 }
 
 }  // namespace scan::detail

@@ -213,8 +213,7 @@ void MergeRuns(const PixelRec* Pixels, std::int32_t PixelCount, rgnfile::RunRec*
   PixelRec prev = Pixels[0];
   for (std::int32_t i = 1; i <= PixelCount; ++i) {
     const PixelRec p = Pixels[i];
-    const bool continues =
-        (static_cast<std::uint32_t>(prev.X) + 1 == static_cast<std::uint32_t>(p.X)) & (prev.Y == p.Y);
+    const bool continues = !detail::StartsRun(prev, p);
     count += !continues;
     run.X = continues ? run.X : p.X;
     run.Y = continues ? run.Y : p.Y;

@@ -49,6 +49,17 @@ void ChunkAvx2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::
 void ChunkSse2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y, bool& open,
                ScanLists& l);
 
+// The merge rule for one pixel: it starts a run unless it lies right of its predecessor
+// in the same row (compared in unsigned arithmetic, so no value overflows).
+inline bool StartsRun(const PixelRec& prev, const PixelRec& p) {
+  return !((static_cast<std::uint32_t>(prev.X) + 1 == static_cast<std::uint32_t>(p.X)) & (prev.Y == p.Y));
+}
+
+// Adds `by` pixels to a run's width (wrapping, as the merge of odd input may).
+inline void Widen(rgnfile::RunRec& run, std::int32_t by) {
+  run.Width = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.Width) + static_cast<std::uint32_t>(by));
+}
+
 // MergeRuns with a vector kernel (call only when it is available): the pixels that
 // start a run are found eight at a time, and each run is written once.
 void MergeRunsAvx2(const PixelRec* Pixels, std::int32_t PixelCount, rgnfile::RunRec* Runs,
