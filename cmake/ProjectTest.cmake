@@ -1,19 +1,69 @@
-# add_project_test(name SOURCES a.cpp ... LIBS rgn::x ... [GUI] [E2E])
-#   GUI: runs on Qt's offscreen platform (no display needed).
-#   E2E: drives the built program on the X server named by $DISPLAY (./test starts Xvfb).
-function(add_project_test name)
-  cmake_parse_arguments(T "GUI;E2E" "" "SOURCES;LIBS" ${ARGN})
-  find_package(GTest REQUIRED)
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
-  set(env "RGN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
-  if(T_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-    set_tests_properties(${name} PROPERTIES LABELS gui)
-  elseif(T_E2E)
-    list(APPEND env "RGN_BIN_DIR=${PROJECT_BINARY_DIR}")
-    set_tests_properties(${name} PROPERTIES LABELS e2e RUN_SERIAL ON)
+# One helper per kind of test. Each builds one GoogleTest program from the listed sources
+# (GoogleTest's main unless the sources bring their own) and registers it with CTest under
+# the label of its kind:
+#   add_unit_test(name SOURCES a.cpp ... LIBS rgn::x ...)   no display           label unit
+#   add_gui_test(name SOURCES ... LIBS ...)     Qt's offscreen platform           label gui
+#   add_e2e_test(name SOURCES ... LIBS ... PROGRAMS rgnform ...)
+#       drives the built programs on the X server in $DISPLAY (./test starts Xvfb);
+#       the PROGRAMS are built first                                label e2e, run serially
+#   add_soak_test(name SOURCES ... LIBS ... [PROGRAMS ...] [ARGS ...])
+#       a long run of the program on $DISPLAY, sampled for growth    label soak, run serially
+# OWN_MAIN: the sources define main() (a GUI main that checks for windows left open).
+# Every test sees RGN_TEST_DATA (tests/data) and RGN_BIN_DIR (the build folder).
+find_package(GTest REQUIRED)
+
+function(_rgn_add_test name label)
+  cmake_parse_arguments(T "OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;PROGRAMS;ARGS;ENV" ${ARGN})
+  if(NOT T_SOURCES)
+    message(FATAL_ERROR "test ${name}: no SOURCES listed")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
+  if(NOT T_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  foreach(program IN LISTS T_PROGRAMS)
+    add_dependencies(${name} ${program})
+  endforeach()
+  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  set(env "RGN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data" "RGN_BIN_DIR=${PROJECT_BINARY_DIR}" ${T_ENV})
+  if(label STREQUAL "gui")
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+  if(label STREQUAL "e2e" OR label STREQUAL "soak")
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL ON)
+  endif()
+endfunction()
+
+function(add_unit_test name)
+  _rgn_add_test(${name} unit ${ARGN})
+endfunction()
+
+function(add_gui_test name)
+  _rgn_add_test(${name} gui ${ARGN})
+endfunction()
+
+function(add_e2e_test name)
+  _rgn_add_test(${name} e2e ${ARGN})
+endfunction()
+
+function(add_soak_test name)
+  _rgn_add_test(${name} soak ${ARGN})
+endfunction()
+
+# The older spelling, kept so branches that still use it rebase cleanly: GUI and E2E pick
+# the kind. New tests use the helpers above.
+function(add_project_test name)
+  cmake_parse_arguments(P "GUI;E2E" "" "" ${ARGN})
+  if(P_GUI)
+    _rgn_add_test(${name} gui ${P_UNPARSED_ARGUMENTS})
+  elseif(P_E2E)
+    _rgn_add_test(${name} e2e ${P_UNPARSED_ARGUMENTS})
+  else()
+    _rgn_add_test(${name} unit ${P_UNPARSED_ARGUMENTS})
+  endif()
 endfunction()

@@ -12,27 +12,11 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtMessageBox.h"
 
-// The dialog backends install themselves where present (a fresh build sees new ones).
-#if __has_include("platform/qt/QtFileDialog.h")
-#include "platform/qt/QtFileDialog.h"
-#define RGN_HAVE_FILE_DIALOG_UI 1
-#endif
-#if __has_include("platform/qt/QtColorDialog.h")
 #include "platform/qt/QtColorDialog.h"
-#define RGN_HAVE_COLOR_DIALOG_UI 1
-#endif
-#if __has_include("platform/qt/QtFontDialog.h")
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtFontDialog.h"
-#define RGN_HAVE_FONT_DIALOG_UI 1
-#endif
-#if __has_include("platform/qt/QtPrintDialog.h")
-#include "platform/qt/QtPrintDialog.h"
-#define RGN_HAVE_PRINT_DIALOG_UI 1
-#endif
-#if __has_include("platform/qt/QtHelp.h")
 #include "platform/qt/QtHelp.h"
-#define RGN_HAVE_HELP_UI 1
-#endif
+#include "platform/qt/QtPrintDialog.h"
 
 namespace qtk {
 namespace {
@@ -84,21 +68,11 @@ Toolkit::Toolkit(int& argc, char** argv)
   InstallJapaneseQtTexts(*translator_);
   forms::InstallBackend(backend_.get());
   win32::CurrentUi().messageBox = messageBox_.get();
-#ifdef RGN_HAVE_FILE_DIALOG_UI
   InstallFileDialogUi();
-#endif
-#ifdef RGN_HAVE_COLOR_DIALOG_UI
   InstallColorDialogUi();
-#endif
-#ifdef RGN_HAVE_FONT_DIALOG_UI
   InstallFontDialogUi();
-#endif
-#ifdef RGN_HAVE_PRINT_DIALOG_UI
   InstallPrintDialogUi();
-#endif
-#ifdef RGN_HAVE_HELP_UI
   InstallHelpUi();
-#endif
 }
 
 Toolkit::~Toolkit() {

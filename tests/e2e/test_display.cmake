@@ -1,6 +1,3 @@
 # The test display on the real program: the shaped preview on screen, pixel by pixel.
-add_project_test(e2e_test_display SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_display_e2e.cpp
-  LIBS rgn::e2e rgn::test_support E2E)
-if(TARGET rgnform)
-  add_dependencies(e2e_test_display rgnform)
-endif()
+add_e2e_test(e2e_test_display SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_display_e2e.cpp
+  LIBS rgn::e2e rgn::test_support PROGRAMS rgnform)

@@ -41,21 +41,11 @@ TEST(Toolkit, ScreenIs96DpiAndTheUiFontIsNinePointGothic) {
 TEST(Toolkit, InstallsTheDefaultMessageBoxAndDialogBackends) {
   const win32::UiBackend& ui = win32::CurrentUi();
   EXPECT_NE(ui.messageBox, nullptr);
-#if __has_include("platform/qt/QtFileDialog.h")
   EXPECT_NE(ui.fileDialog, nullptr);
-#endif
-#if __has_include("platform/qt/QtColorDialog.h")
   EXPECT_NE(ui.colorDialog, nullptr);
-#endif
-#if __has_include("platform/qt/QtFontDialog.h")
   EXPECT_NE(ui.fontDialog, nullptr);
-#endif
-#if __has_include("platform/qt/QtPrintDialog.h")
   EXPECT_NE(ui.printDialog, nullptr);
-#endif
-#if __has_include("platform/qt/QtHelp.h")
   EXPECT_NE(ui.help, nullptr);
-#endif
 }
 
 TEST(FormWindow, PropertiesSetBeforeLoadReachTheWindow) {
