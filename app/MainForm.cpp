@@ -1,11 +1,13 @@
 #include "app/MainForm.h"
 
 #include <exception>
+#include <string>
 
 #include "app/Messages.h"
 #include "app/RgnStart.h"
 #include "app/ScanOverflow.h"
 #include "app/UiFont.h"
+#include "app/Version.h"
 #include "platform/forms/App.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Picture.h"
@@ -54,7 +56,7 @@ MainForm::MainForm()
   Command4.Move(120, 2640, 4695, 375);
   Label3.Caption(u"ビットマップの形をしたウィンドウを作ります");
   Label3.Move(120, 3120, 4695, 255);
-  Label4.Caption(u"rgnform バージョン 0.1");
+  Label4.Caption(std::u16string(u"rgnform バージョン ") + kVersion);
   Label4.Move(2520, 3360, 2295, 255);
   Label5.Caption(u"Qt 6 で動作");
   Label5.Move(3360, 3600, 1455, 255);

@@ -10,6 +10,7 @@ RGN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   fonts-ipafont-gothic qt6-translations-l10n
   xvfb xauth xdotool x11-utils imagemagick
+  lintian desktop-file-utils appstream dpkg-dev
 )
 
 rgn_missing_packages() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <cstring>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -64,6 +65,10 @@ Toolkit::Toolkit(int& argc, char** argv)
       messageBox_(std::make_unique<QtMessageBox>()),
       savedUi_(win32::CurrentUi()) {
   SetJapaneseUiFont();
+  // The menu entry and icon of the installed program (packaging/): desktops match the
+  // windows to the entry by this name, and the icon comes from the icon theme.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.rgnform.RgnForm"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("rgnform")));
   translator_ = std::make_unique<QtTextsTranslator>();
   InstallJapaneseQtTexts(*translator_);
   forms::InstallBackend(backend_.get());
