@@ -26,9 +26,9 @@ static_assert(kBrowseFlags == 0x280A04);
 enum class BrowseKind { Save, Open };
 
 // A dialog that failed (rather than being cancelled) tells the user why the field
-// stays as it was.
-std::u16string BrowseFailureMessage(std::int32_t extendedError) {
-  if (extendedError == static_cast<std::int32_t>(win32::FNERR_BUFFERTOOSMALL)) {
+// stays as it was. `errNumber` is the object's ErrNumber: 32767 - the extended error.
+std::u16string BrowseFailureMessage(std::int32_t errNumber) {
+  if (errNumber == 32767 - static_cast<std::int32_t>(win32::FNERR_BUFFERTOOSMALL)) {
     return u"選択したファイルのパスが長すぎるため、入力できません。";
   }
   return u"ファイルを選択する画面を表示できませんでした。";

@@ -5,6 +5,7 @@
 #include "dialogs/DialogError.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
+#include "platform/win32/CommDlgError.h"
 
 namespace {
 
@@ -154,6 +155,11 @@ std::int16_t cCommonDlg::Action() const { return m_Action; }
 cCommonDlg::Boolean cCommonDlg::CancelButton() const { return m_CancelButton; }
 std::u16string cCommonDlg::ErrDescription() const { return DescriptionOf(m_ErrNumber); }
 std::int32_t cCommonDlg::ErrNumber() const { return m_ErrNumber; }
+
+std::int32_t cCommonDlg::ExtendedError() {
+  const std::int64_t code = win32::CommDlgExtendedError();
+  return code == 0 ? 0 : static_cast<std::int32_t>(32767 - code);
+}
 
 std::u16string cCommonDlg::DescriptionOf(std::int32_t errNumber) {
   for (const Message& m : kMessages) {

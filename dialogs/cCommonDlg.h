@@ -41,136 +41,132 @@ class cCommonDlg {
   cCommonDlg(const cCommonDlg&) = delete;
   cCommonDlg& operator=(const cCommonDlg&) = delete;
 
-  // 1. Filter set: stores the text as given, then replaces every "|" of the caller's
+  // Filter set: stores the text as given, then replaces every "|" of the caller's
   // text by NUL in place, appends one NUL unless it already ends in NUL, and keeps the
   // result as the dialog filter. Throws DialogError Overflow for a text longer than
   // 32,767 characters (Filter get returns the new text, the rest is unchanged).
   void Filter(std::u16string& strNewFilter);
   // Filter get: the text as last given, bars included.
   std::u16string Filter() const;
-  // 2. Length of the file buffer in characters (nMaxFile).
+  // Length of the file buffer in characters (nMaxFile).
   void MaxFileSize(std::int32_t lngNewMaxFileSize);
-  // 3. Title of both file dialogs.
+  // Title of both file dialogs.
   void DialogTitle(const std::u16string& strNewDialogTitle);
-  // 4. Shows the open-file dialog (Action 1) and returns when it is closed. Never
+  // Shows the open-file dialog (Action 1) and returns when it is closed. Never
   // throws: without an owner form or with MaxFileSize below 1 it shows nothing. A
   // confirm sets FileName (and FileTitle); a cancel, or a failed dialog, sets
   // CancelButton and empties FileName when CancelError is true; a failed dialog also
-  // leaves its extended error code (CommDlgExtendedError) in ErrNumber.
+  // leaves its translated extended error code in ErrNumber.
   void ShowOpen();
-  // 5. The same with the save-file dialog (Action 2).
+  // The same with the save-file dialog (Action 2).
   void ShowSave();
-  // 6. Folder the file dialogs open in.
+  // Folder the file dialogs open in.
   void InitDir(const std::u16string& strNewInitDir);
-  // 7. FileName get: the chosen file (a multiple selection: folder, NUL, each name
+  // FileName get: the chosen file (a multiple selection: folder, NUL, each name
   // separated by NUL, no NUL at the end). Set: the preset name of the next dialog.
   std::u16string FileName() const;
   void FileName(const std::u16string& strNewFileName);
-  // 8. Filter entry the file dialog selects first (1-based).
+  // Filter entry the file dialog selects first (1-based).
   void FilterIndex(std::int16_t intNewFilterIndex);
-  // 9. The dialog flags word, passed to every dialog as stored.
+  // The dialog flags word, passed to every dialog as stored.
   void Flags(std::int32_t lngNewFlags);
-  // 10. Default extension of the file dialogs.
+  // Default extension of the file dialogs.
   void DefaultExt(const std::u16string& strNewDefaultExt);
-  // 11. Its length sets the title buffer's size; receives the chosen file's title.
+  // Its length sets the title buffer's size; receives the chosen file's title.
   void FileTitle(const std::u16string& strNewFileTitle);
-  // 12. Shows the colour dialog. Throws DialogError NoObject without an owner form.
+  // Shows the colour dialog. Throws DialogError NoObject without an owner form.
   void ShowColor();
-  // 13. Colour value 0x00BBGGRR.
+  // Colour value 0x00BBGGRR.
   std::int32_t Color() const;
   void Color(std::int32_t lngNewColor);
-  // 14. Shows the font dialog. Throws DialogError NoObject without an owner form.
+  // Shows the font dialog. Throws DialogError NoObject without an owner form.
   void ShowFont();
-  // 15. Calls the classic help engine. Throws DialogError NoObject without an owner form.
+  // Calls the classic help engine. Throws DialogError NoObject without an owner form.
   void ShowHelp();
-  // 16. Calls the HTML help engine. Throws DialogError NoObject without an owner form.
+  // Calls the HTML help engine. Throws DialogError NoObject without an owner form.
   void ShowHtmlHelp();
-  // 17.
+  // HTML help file handed to the HTML engine.
   std::u16string HtmlHelpFile() const;
   void HtmlHelpFile(const std::u16string& strNewHtmlHelpFile);
-  // 18.
+  // HTML engine command (HH_*); 0 is passed like any other.
   std::int32_t HtmlHelpCommand() const;
   void HtmlHelpCommand(std::int32_t lngNewHtmlHelpCommand);
-  // 19.
+  // Data of the HTML engine call (the topic's context number).
   std::int32_t HtmlHelpContext() const;
   void HtmlHelpContext(std::int32_t lngNewHtmlHelpContext);
-  // 20.
+  // Stored only: no operation passes it on.
   std::u16string HtmlHelpKey() const;
   void HtmlHelpKey(const std::u16string& strNewHtmlHelpKey);
-  // 21. Shows the print dialog (Action 5). Never throws.
+  // Shows the print dialog (Action 5). Never throws.
   void ShowPrinter();
-  // 22.
+  // Help file handed to the classic engine.
   std::u16string HelpFile() const;
   void HelpFile(const std::u16string& strNewHelpFile);
-  // 23.
+  // Classic engine command (HELP_*); 0 calls no engine.
   std::int32_t HelpCommand() const;
   void HelpCommand(std::int32_t lngNewHelpCommand);
-  // 24.
+  // Data of the classic engine call, whatever the command.
   std::int32_t HelpContext() const;
   void HelpContext(std::int32_t lngNewHelpContext);
-  // 25. Get: the stored number as decimal text. Set: converts the text to a 32-bit
+  // Get: the stored number as decimal text. Set: converts the text to a 32-bit
   // number; throws DialogError TypeMismatch or Overflow and keeps the old value.
   std::u16string HelpKey() const;
   void HelpKey(const std::u16string& strNewHelpKey);
-  // 26. Form get: the owner form, or nullptr. Set: keeps the reference and copies the
+  // Form get: the owner form, or nullptr. Set: keeps the reference and copies the
   // form's font into the six font properties; nullptr drops the owner and then throws
   // DialogError NoObject, leaving the font properties as they were.
   forms::Form* Form() const;
   void Form(forms::Form* NewForm);
-  // 27.
+  // The font properties: filled from the owner form, sent to and read back from the
+  // font dialog (cleared by a cancelled one).
   Boolean FontBold() const;
   void FontBold(Boolean bolNewFontBold);
-  // 28.
   Boolean FontItalic() const;
   void FontItalic(Boolean bolNewFontItalic);
-  // 29.
   std::u16string FontName() const;
   void FontName(const std::u16string& strNewFontName);
-  // 30. Whole points.
+  // Whole points.
   std::int16_t FontSize() const;
   void FontSize(std::int16_t intNewFontSize);
-  // 31.
   Boolean FontStrikethru() const;
   void FontStrikethru(Boolean bolNewFontStrikethru);
-  // 32.
   Boolean FontUnderline() const;
   void FontUnderline(Boolean bolNewFontUnderline);
-  // 33.
+  // Largest font size (CF_LIMITSIZE) or highest page of the print dialog.
   std::int32_t Max() const;
   void Max(std::int32_t lngNewMax);
-  // 34.
+  // Smallest font size (CF_LIMITSIZE) or lowest page of the print dialog.
   std::int32_t Min() const;
   void Min(std::int32_t lngNewMin);
-  // 35. Asks the file and print dialogs to report a dialog without result in
+  // Asks the file and print dialogs to report a dialog without result in
   // CancelButton.
   Boolean CancelError() const;
   void CancelError(Boolean bolNewCancelErr);
-  // 36. Get: the action number last stored. Set: stores it and starts its dialog
+  // Get: the action number last stored. Set: stores it and starts its dialog
   // (1 open, 2 save, 3 colour, 4 font, 5 print, 6 help; others start nothing); an
   // error of the started dialog reaches the caller.
   std::int16_t Action() const;
   void Action(std::int16_t intNewAction);
-  // 37. True once a dialog ended without a result (sticky under file and print dialogs).
+  // True once a dialog ended without a result (sticky under file and print dialogs).
   Boolean CancelButton() const;
-  // 38. The message for ErrNumber from the message table; never fails.
+  // The message for ErrNumber from the message table; never fails.
   std::u16string ErrDescription() const;
-  // 39. The extended error code of the last failed dialog, as CommDlgExtendedError
-  // gives it (0x3003 for a path that did not fit the file buffer); 0 after a file
-  // dialog that was confirmed or plainly cancelled.
+  // The last failed dialog's extended error code, translated into the message table's
+  // keys as 32767 - code (0x3003, a path that did not fit the file buffer, reads 20476;
+  // 0xFFFF reads -32768); 0 after a file or print dialog that was confirmed or plainly
+  // cancelled.
   std::int32_t ErrNumber() const;
-  // 40.
+  // Device context handed to the print dialog; never updated by it.
   std::int32_t hdc() const;
   void hdc(std::int32_t lngNewhDC);
-  // 41.
+  // Page range, bounds (Min, Max) and copies of the print dialog, read back on a confirm.
   std::int32_t FromPage() const;
   void FromPage(std::int32_t lngNewFromPage);
-  // 42.
   std::int32_t ToPage() const;
   void ToPage(std::int32_t lngNewToPage);
-  // 43.
   std::int32_t Copies() const;
   void Copies(std::int32_t lngNewCopies);
-  // 44.
+  // Stored only: no operation reads it.
   std::int32_t PrinterDefault() const;
   void PrinterDefault(std::int32_t lngNewPrinterDefault);
 
@@ -189,6 +185,9 @@ class cCommonDlg {
   win32::HWND OwnerWindow() const;
   // The owner form's device-context handle; throws DialogError NoObject without one.
   win32::HDC OwnerDC() const;
+  // CommDlgExtendedError() as ErrNumber keeps it: translated onto the message table's
+  // keys (32767 - code), 0 staying 0, so ErrDescription names what failed.
+  static std::int32_t ExtendedError();
 
   // State: one member per property, named m_ + the property's name. Values at creation
   // are set in Class_Initialize.

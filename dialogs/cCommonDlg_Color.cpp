@@ -5,7 +5,6 @@
 #include "dialogs/cCommonDlg.h"
 #include "platform/win32/CodePage.h"
 #include "platform/win32/ColorDlg.h"
-#include "platform/win32/CommDlgError.h"
 #include "platform/win32/Module.h"
 
 namespace {
@@ -41,7 +40,7 @@ void cCommonDlg::ShowColor() {
       if (win32::ChooseColorA(&cc) != 0) {
         m_CancelButton = False;
       } else {
-        m_ErrNumber = static_cast<std::int32_t>(win32::CommDlgExtendedError());
+        m_ErrNumber = ExtendedError();
         m_CancelButton = True;
       }
     }

@@ -7,7 +7,6 @@
 #include "dialogs/DialogError.h"
 #include "dialogs/cCommonDlg.h"
 #include "platform/win32/CodePage.h"
-#include "platform/win32/CommDlgError.h"
 #include "platform/win32/FileDlg.h"
 
 namespace {
@@ -103,12 +102,12 @@ void cCommonDlg::ShowFileDialog(std::int16_t action) {
         m_FileName.clear();
       }
       // A failed dialog (0 with an extended error) is told apart from a plain cancel.
-      m_ErrNumber = static_cast<std::int32_t>(win32::CommDlgExtendedError());
+      m_ErrNumber = ExtendedError();
     } else if (result == 1) {
       m_FileName = ChosenFile(file, ofn.nFileOffset);
       m_FileTitle = TrimSpaces(win32::FromAnsi(title));
     } else {
-      m_ErrNumber = static_cast<std::int32_t>(win32::CommDlgExtendedError());
+      m_ErrNumber = ExtendedError();
     }
   } catch (const std::exception&) {
     // Ends silently: the outcome is whatever the properties hold now.

@@ -6,7 +6,6 @@
 #include "dialogs/DialogError.h"
 #include "dialogs/GlobalBlock.h"
 #include "dialogs/cCommonDlg.h"
-#include "platform/win32/CommDlgError.h"
 #include "platform/win32/DeviceCaps.h"
 #include "platform/win32/FontDlg.h"
 
@@ -81,7 +80,7 @@ void cCommonDlg::ShowFont() {
     if (win32::ChooseFontA(&cf) != 0) {
       m_CancelButton = False;
     } else {
-      m_ErrNumber = static_cast<std::int32_t>(win32::CommDlgExtendedError());
+      m_ErrNumber = ExtendedError();
       m_CancelButton = True;
     }
     win32::RtlMoveMemory(&font, block.Address(), sizeof font);

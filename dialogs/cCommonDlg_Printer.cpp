@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "dialogs/cCommonDlg.h"
-#include "platform/win32/CommDlgError.h"
 #include "platform/win32/PrintDlg.h"
 
 namespace {
@@ -54,7 +53,7 @@ void cCommonDlg::ShowPrinter() {
     if (result == 0) {
       // A failed dialog reports its extended error (0 for a plain cancel), so a caller
       // can tell a missing printer from a confirmed dialog.
-      m_ErrNumber = static_cast<std::int32_t>(win32::CommDlgExtendedError());
+      m_ErrNumber = ExtendedError();
       if (m_CancelError != 0) m_CancelButton = True;
     } else if (result == 1) {
       m_FromPage = FromWord(pd.nFromPage);
@@ -63,7 +62,7 @@ void cCommonDlg::ShowPrinter() {
       m_Max = FromWord(pd.nMaxPage);
       m_Copies = FromWord(pd.nCopies);
     } else {
-      m_ErrNumber = static_cast<std::int32_t>(win32::CommDlgExtendedError());
+      m_ErrNumber = ExtendedError();
     }
   } catch (...) {
     // The operation's error guard: it ends here, keeping what it had set.

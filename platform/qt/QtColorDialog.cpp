@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 
-#include "platform/qt/QtColorRef.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/win32/ColorDialogUi.h"
 #include "platform/win32/UiBackend.h"
 
@@ -24,9 +24,9 @@ class QtColorDialogUi final : public win32::ColorDialogUi {
     // Qt's own dialog on every desktop: it is the one that shows the custom colours.
     dialog.setOption(QColorDialog::DontUseNativeDialog, true);
     if (dialog.exec() != QDialog::Accepted) return win32::DialogAnswer::Cancelled();
-    cc.rgbResult = ToColorRef(dialog.selectedColor());
+    cc.rgbResult = FromQColor(dialog.selectedColor());
     for (int i = 0; i < win32::kCustomColorCount; ++i) {
-      cc.lpCustColors[i] = ToColorRef(QColorDialog::customColor(i));
+      cc.lpCustColors[i] = FromQColor(QColorDialog::customColor(i));
     }
     return win32::DialogAnswer::Confirmed();
   }

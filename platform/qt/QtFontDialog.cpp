@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/qt/QtColorRef.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/win32/DeviceCaps.h"
 #include "platform/win32/FontDialogUi.h"
 #include "platform/win32/UiBackend.h"

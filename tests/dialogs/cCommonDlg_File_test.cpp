@@ -241,13 +241,15 @@ TEST_F(FileDialogTest, FailureIsACancelThatKeepsTheExtendedError) {
     d->MaxFileSize(16);
     dialog.Confirm({u"/a/path/longer/than/sixteen.rgp"});
     d->ShowOpen();
-    EXPECT_EQ(d->ErrNumber(), static_cast<std::int32_t>(win32::FNERR_BUFFERTOOSMALL));
+    EXPECT_EQ(d->ErrNumber(), 20476);
+    EXPECT_EQ(d->ErrDescription(), u"メンバ lpstrFile が指すバッファが小さすぎます。");
     EXPECT_EQ(d->CancelButton(), cancelError ? cCommonDlg::True : cCommonDlg::False);
     EXPECT_EQ(d->FileName(), cancelError ? u"" : u"p");
 
     dialog.Fail(win32::CDERR_DIALOGFAILURE);
     d->ShowSave();
-    EXPECT_EQ(d->ErrNumber(), static_cast<std::int32_t>(win32::CDERR_DIALOGFAILURE));
+    EXPECT_EQ(d->ErrNumber(), -32768);
+    EXPECT_EQ(d->ErrDescription(), u"関数がダイアログ ボックスをロードできません。");
   }
 }
 

@@ -158,7 +158,7 @@ struct ColorOutcomeCase {
   win32::DialogAnswer answer;
   cCommonDlg::Boolean cancelError;
   std::int32_t color;         // Color afterwards
-  std::int32_t errNumber;     // ErrNumber afterwards (an earlier 0x5555 stays on confirm)
+  std::int32_t errNumber;     // ErrNumber afterwards (an earlier failure's stays on confirm)
   cCommonDlg::Boolean cancel;  // CancelButton afterwards
 };
 
@@ -166,10 +166,10 @@ class ShowColorOutcome : public ShowColor, public ::testing::WithParamInterface<
 
 TEST_P(ShowColorOutcome, ReportsInTheProperties) {
   const ColorOutcomeCase& c = GetParam();
-  // An earlier failed colour dialog leaves ErrNumber 0x5555 and CancelButton true.
+  // An earlier failed colour dialog leaves ErrNumber 32767 - 0x5555 and CancelButton true.
   dialog.Fail(0x5555);
   dlg.ShowColor();
-  ASSERT_EQ(dlg.ErrNumber(), 0x5555);
+  ASSERT_EQ(dlg.ErrNumber(), 10922);
   ASSERT_EQ(dlg.CancelButton(), cCommonDlg::True);
 
   dlg.CancelError(c.cancelError);
@@ -185,17 +185,17 @@ TEST_P(ShowColorOutcome, ReportsInTheProperties) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ShowColorOutcome,
     ::testing::Values(
-        ColorOutcomeCase{"Confirm", win32::DialogAnswer::Confirmed(), 0, 0x00BB00, 0x5555, 0},
+        ColorOutcomeCase{"Confirm", win32::DialogAnswer::Confirmed(), 0, 0x00BB00, 10922, 0},
         ColorOutcomeCase{"ConfirmWithCancelError", win32::DialogAnswer::Confirmed(), -1, 0x00BB00,
-                         0x5555, 0},
+                         10922, 0},
         ColorOutcomeCase{"OtherNonzeroResultIsAConfirm", win32::DialogAnswer{7, 0}, 0, 0x00BB00,
-                         0x5555, 0},
+                         10922, 0},
         // A cancel takes rgbResult as the platform left it: the colour offered.
         ColorOutcomeCase{"Cancel", win32::DialogAnswer::Cancelled(), 0, 0x0000AA, 0, -1},
         ColorOutcomeCase{"CancelWithCancelError", win32::DialogAnswer::Cancelled(), -1, 0x0000AA,
                          0, -1},
         ColorOutcomeCase{"Failure", win32::DialogAnswer::Failed(win32::CDERR_DIALOGFAILURE), 0,
-                         0x0000AA, 0xFFFF, -1}),
+                         0x0000AA, -32768, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShowColor, ConfirmAfterCancelClearsTheStickyCancelButton) {
@@ -217,7 +217,7 @@ class ShowColorMemory : public ShowColor, public ::testing::WithParamInterface<C
 
 TEST_P(ShowColorMemory, FailureShowsNoDialogAndLeavesColourZero) {
   dialog.Fail(0x4444);
-  dlg.ShowColor();  // ErrNumber 0x4444, CancelButton true
+  dlg.ShowColor();  // ErrNumber 32767 - 0x4444, CancelButton true
   dlg.Color(0x00FFFF);
   if (GetParam().failAlloc) {
     win32::FailGlobalAlloc(1);
@@ -227,7 +227,7 @@ TEST_P(ShowColorMemory, FailureShowsNoDialogAndLeavesColourZero) {
   dlg.ShowColor();
   EXPECT_EQ(dialog.shown.size(), 1u) << "no second dialog";
   EXPECT_EQ(dlg.Color(), 0);
-  EXPECT_EQ(dlg.ErrNumber(), 0x4444);
+  EXPECT_EQ(dlg.ErrNumber(), 15291);
   EXPECT_EQ(dlg.CancelButton(), cCommonDlg::True);
 }
 

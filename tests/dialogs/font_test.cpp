@@ -279,7 +279,9 @@ TEST_F(ShowFont, CancelAndFailureClearTheFontAndColour) {
     dialog.answers.push_back({answer});
     dlg.ShowFont();
     EXPECT_EQ(dlg.CancelButton(), cCommonDlg::True);
-    EXPECT_EQ(dlg.ErrNumber(), static_cast<std::int32_t>(answer.error));
+    // The code is kept as the message table's key: 0x2001 reads as its text.
+    EXPECT_EQ(dlg.ErrNumber(), answer.error == 0 ? 0 : 24574);
+    EXPECT_EQ(dlg.ErrDescription(), answer.error == 0 ? u"未知のｴﾗｰです。" : u"フォントが存在しません。");
     EXPECT_EQ(dlg.FontName(), u"");
     EXPECT_EQ(dlg.FontSize(), 0);
     EXPECT_EQ(dlg.FontBold(), 0);
@@ -297,7 +299,7 @@ TEST_F(ShowFont, ConfirmAfterFailureKeepsTheErrorAndClearsCancel) {
   dialog.Confirm(Font(-12));
   dlg.ShowFont();
   dlg.ShowFont();
-  EXPECT_EQ(dlg.ErrNumber(), 0x2002);
+  EXPECT_EQ(dlg.ErrNumber(), 32767 - 0x2002);
   EXPECT_EQ(dlg.CancelButton(), cCommonDlg::False);
 }
 
@@ -317,7 +319,7 @@ class ShowFontMemory : public ShowFont, public ::testing::WithParamInterface<Fon
 
 TEST_P(ShowFontMemory, FailureShowsNoDialogAndChangesNothing) {
   dialog.Fail(0x4444);
-  dlg.ShowFont();  // ErrNumber 0x4444, CancelButton true, font cleared
+  dlg.ShowFont();  // ErrNumber 32767 - 0x4444, CancelButton true, font cleared
   dlg.FontName(u"Serif");
   dlg.FontSize(11);
   dlg.Color(0x00FFFF);
@@ -331,7 +333,7 @@ TEST_P(ShowFontMemory, FailureShowsNoDialogAndChangesNothing) {
   EXPECT_EQ(dlg.FontName(), u"Serif");
   EXPECT_EQ(dlg.FontSize(), 11);
   EXPECT_EQ(dlg.Color(), 0x00FFFF);
-  EXPECT_EQ(dlg.ErrNumber(), 0x4444);
+  EXPECT_EQ(dlg.ErrNumber(), 15291);
   EXPECT_EQ(dlg.CancelButton(), cCommonDlg::True);
 }
 

@@ -137,7 +137,7 @@ TEST_F(ShowPrinter, ConfirmTakesThePagesAndLeavesTheRest) {
   EXPECT_EQ(dlg.CancelButton(), cCommonDlg::False);
 }
 
-// The outcome table, starting from an earlier failure (ErrNumber 0x5555).
+// The outcome table, starting from an earlier failure (ErrNumber 32767 - 0x5555).
 struct PrintOutcomeCase {
   const char* name;
   win32::DialogAnswer answer;
@@ -154,7 +154,7 @@ TEST_P(ShowPrinterOutcome, ReportsInTheProperties) {
   const PrintOutcomeCase& c = GetParam();
   dialog.Return(0, 0x5555);
   dlg.ShowPrinter();
-  ASSERT_EQ(dlg.ErrNumber(), 0x5555);
+  ASSERT_EQ(dlg.ErrNumber(), 10922);
   dlg.CancelError(c.cancelError);
   SetPages(1, 2, 1, 9, 1);
   dialog.answers.push_back({c.answer, 3, 4, 5});
@@ -176,10 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                          false},
         // A failed dialog reports its code, so it is not mistaken for a confirm.
         PrintOutcomeCase{"FailureWithoutCancelError",
-                         win32::DialogAnswer::Failed(win32::PDERR_NODEFAULTPRN), 0, 0x1008, 0,
+                         win32::DialogAnswer::Failed(win32::PDERR_NODEFAULTPRN), 0, 28663, 0,
                          false},
         PrintOutcomeCase{"FailureWithCancelError",
-                         win32::DialogAnswer::Failed(win32::PDERR_NODEFAULTPRN), -1, 0x1008, -1,
+                         win32::DialogAnswer::Failed(win32::PDERR_NODEFAULTPRN), -1, 28663, -1,
                          false},
         PrintOutcomeCase{"OtherNonzeroResult", win32::DialogAnswer{2, 0}, 0, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
