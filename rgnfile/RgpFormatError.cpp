@@ -1,6 +1,6 @@
 #include "rgnfile/RgpFormatError.h"
 
-#include "platform/forms/TextFile.h"
+#include "platform/forms/Utf8.h"
 
 namespace rgnfile {
 namespace {

@@ -14,8 +14,14 @@ ssize_t RealRead(int fd, void* data, std::size_t size) { return ::read(fd, data,
 int RealFsync(int fd) { return ::fsync(fd); }
 int RealRename(const char* from, const char* to) { return std::rename(from, to); }
 int RealClose(int fd) { return ::close(fd); }
+int RealFallocate(int fd, int mode, off_t offset, off_t length) {
+  return ::fallocate(fd, mode, offset, length);
+}
+int RealFchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+int RealFtruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 
-constexpr FileSyscalls kReal{RealOpen, RealWrite, RealRead, RealFsync, RealRename, RealClose};
+constexpr FileSyscalls kReal{RealOpen,  RealWrite,     RealRead,  RealFsync,    RealRename,
+                             RealClose, RealFallocate, RealFchown, RealFtruncate};
 
 }  // namespace
 

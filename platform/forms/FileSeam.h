@@ -1,7 +1,8 @@
 #pragma once
 // The system calls of the sequential text files that can fail, behind one table of
-// function pointers so tests can make them fail (a full disk, a refused rename) and
-// check what the caller sees. Production code never changes the table.
+// function pointers so tests can make them fail (a full disk, a refused rename, an
+// owner that cannot be kept) and check what the caller sees. Production code never
+// changes the table.
 #include <cstddef>
 #include <sys/types.h>
 
@@ -14,6 +15,12 @@ struct FileSyscalls {
   int (*fsync)(int fd);
   int (*rename)(const char* from, const char* to);
   int (*close)(int fd);
+  // fallocate(2): reserves space for a file written in place.
+  int (*fallocate)(int fd, int mode, off_t offset, off_t length);
+  // fchown(2): gives a replacing file the old one's owner and group.
+  int (*fchown)(int fd, uid_t owner, gid_t group);
+  // ftruncate(2): cuts a file written in place to its new length.
+  int (*ftruncate)(int fd, off_t length);
 };
 
 // The calls in use; a test may replace entries and must restore them.

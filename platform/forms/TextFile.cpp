@@ -2,18 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "platform/forms/FileSeam.h"
+#include "platform/forms/OutputFile.h"
+#include "platform/forms/Utf8.h"
 
 namespace forms {
 namespace {
@@ -21,31 +20,16 @@ namespace {
 constexpr std::size_t kOutputBuffer = 256 * 1024;
 constexpr std::size_t kInputBuffer = 64 * 1024;
 
-const char* OpName(FileOp op) {
-  switch (op) {
-    case FileOp::Open: return "open";
-    case FileOp::Create: return "create";
-    case FileOp::Write: return "write";
-    case FileOp::Read: return "read";
-    case FileOp::Close: return "close";
-    case FileOp::Replace: return "replace";
-  }
-  return "file operation";
-}
-
 std::string NumberText(std::int64_t n) { return std::to_string(n); }
 
-// One open sequential file. Destroying it releases the descriptor and removes an
-// unfinished temporary file; it never throws.
+// One open sequential file. Destroying it releases the descriptor and, for output,
+// leaves the old file as it was; it never throws.
 struct OpenFile {
   std::u16string path;
   OpenMode mode = OpenMode::Input;
-  int fd = -1;
+  int fd = -1;                       // input
+  std::unique_ptr<OutputFile> out;   // output
 
-  // Output: the file to replace at Close, and the temporary file being written
-  // (empty when writing in place to a device or pipe).
-  std::string target;
-  std::string temp;
   std::unique_ptr<char[]> buffer;
   std::size_t used = 0;
   std::size_t capacity = 0;
@@ -61,7 +45,6 @@ struct OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
   ~OpenFile() {
     if (fd >= 0) FileSeam().close(fd);
-    if (!temp.empty()) ::unlink(temp.c_str());
   }
 };
 
@@ -90,24 +73,9 @@ OpenFile& Entry(std::int16_t fileNumber, OpenMode mode) {
   throw FileError(op, std::move(path), error);
 }
 
-// Writes all of [data, data + size); returns 0 or the errno of the failure.
-int WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = FileSeam().write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
 void Flush(std::int16_t fileNumber, OpenFile& f) {
   if (f.used == 0) return;
-  int err = WriteAll(f.fd, f.buffer.get(), f.used);
+  const int err = f.out->Write(f.buffer.get(), f.used);
   f.used = 0;
   if (err) Abandon(fileNumber, FileOp::Write, err);
 }
@@ -120,92 +88,17 @@ void Append(std::int16_t fileNumber, OpenFile& f, std::string_view bytes) {
   }
   Flush(fileNumber, f);
   if (bytes.size() >= f.capacity) {
-    if (int err = WriteAll(f.fd, bytes.data(), bytes.size())) Abandon(fileNumber, FileOp::Write, err);
+    if (int err = f.out->Write(bytes.data(), bytes.size())) Abandon(fileNumber, FileOp::Write, err);
     return;
   }
   std::memcpy(f.buffer.get(), bytes.data(), bytes.size());
   f.used = bytes.size();
 }
 
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// Opens a new temporary file beside `target` with O_EXCL; returns its descriptor or
-// -1 with errno set.
-int CreateTemp(const std::string& target, std::string& temp) {
-  std::size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  if (base.size() > 200) base.resize(200);  // leave room for the suffix within NAME_MAX
-  auto seed = static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count()) ^
-              (static_cast<unsigned long long>(::getpid()) << 32);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%08llx.tmp", (seed >> 24) & 0xFFFFFFFFULL);
-    temp = dir + "." + base + suffix;
-    int fd = FileSeam().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) {
-      if (fd < 0) temp.clear();
-      return fd;
-    }
-  }
-  temp.clear();
-  errno = EEXIST;
-  return -1;
-}
-
 // Reads and writes after the open wait as usual.
 void ClearNonBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-}
-
-void OpenOutput(OpenFile& f, const std::string& bytes) {
-  struct stat st {};
-  bool exists = ::stat(bytes.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) throw FileError(FileOp::Create, f.path, errno);
-  if (!bytes.empty() && bytes.back() == '/' && !exists)
-    throw FileError(FileOp::Create, f.path, EISDIR);
-  if (exists && S_ISDIR(st.st_mode)) throw FileError(FileOp::Create, f.path, EISDIR);
-
-  if (exists && !S_ISREG(st.st_mode)) {
-    // A device or pipe cannot be replaced; write to it in place. Opened without
-    // waiting, so a pipe nobody reads is refused (ENXIO) instead of blocking for ever.
-    f.fd = FileSeam().open(bytes.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0);
-    if (f.fd < 0) throw FileError(FileOp::Create, f.path, errno);
-    ClearNonBlocking(f.fd);
-    f.target = bytes;
-    return;
-  }
-
-  std::string target = bytes;
-  if (exists) {
-    // A read-only file stays as it is, although its folder would allow replacing it.
-    if (::faccessat(AT_FDCWD, bytes.c_str(), W_OK, AT_EACCESS) != 0)
-      throw FileError(FileOp::Create, f.path, errno);
-    // Replace what a symbolic link points at, not the link itself.
-    struct stat lst {};
-    if (::lstat(bytes.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-      char resolved[PATH_MAX];
-      if (::realpath(bytes.c_str(), resolved)) target = resolved;
-    }
-  }
-  f.fd = CreateTemp(target, f.temp);
-  if (f.fd < 0) throw FileError(FileOp::Create, f.path, errno);
-  if (exists) {
-    // The new file takes the old one's permissions and, where allowed, its owner.
-    ::fchmod(f.fd, st.st_mode & 07777);
-    if (::fchown(f.fd, st.st_uid, st.st_gid) != 0) {
-      // Not allowed for other users' files; the file then belongs to us.
-    }
-  }
-  f.target = std::move(target);
 }
 
 void OpenInput(OpenFile& f, const std::string& bytes) {
@@ -243,48 +136,6 @@ void Skip(OpenFile& f) {
 
 }  // namespace
 
-FileError::FileError(FileOp op_, std::u16string path_, int error_)
-    : op(op_), path(std::move(path_)), error(error_), reason(std::strerror(error_)) {
-  message = std::string(OpName(op)) + " '" + ToUtf8(path) + "': " + reason;
-}
-
-InputFormatError::InputFormatError(std::u16string path_, std::int64_t line_)
-    : std::runtime_error("no number where one is expected in '" + ToUtf8(path_) + "', line " +
-                         NumberText(line_)),
-      path(std::move(path_)),
-      line(line_) {}
-
-std::string ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 std::int16_t FreeFile() {
   for (std::int16_t n = 1; n <= kMaxFileNumber; ++n)
     if (!g_files[n]) return n;
@@ -303,7 +154,7 @@ void Open(const std::u16string& path, OpenMode mode, std::int16_t fileNumber) {
   if (path.find(u'\0') != std::u16string::npos) throw FileError(op, path, EINVAL);
   std::string bytes = ToUtf8(path);
   if (mode == OpenMode::Output) {
-    OpenOutput(*f, bytes);
+    f->out = std::make_unique<OutputFile>(path, bytes);
     f->capacity = kOutputBuffer;
   } else {
     OpenInput(*f, bytes);
@@ -410,20 +261,11 @@ void Close(std::int16_t fileNumber) {
     return;
   }
   Flush(fileNumber, *f);
-  if (!f->temp.empty() && FileSeam().fsync(f->fd) != 0) Abandon(fileNumber, FileOp::Write, errno);
-  int fd = f->fd;
-  f->fd = -1;
-  if (FileSeam().close(fd) != 0) Abandon(fileNumber, FileOp::Close, errno);
-  if (!f->temp.empty()) {
-    if (FileSeam().rename(f->temp.c_str(), f->target.c_str()) != 0)
-      Abandon(fileNumber, FileOp::Replace, errno);
-    f->temp.clear();
-    // Make the new name durable too; a failure here loses nothing already written.
-    int dir = ::open(DirectoryOf(f->target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
+  try {
+    f->out->Commit();
+  } catch (...) {
+    g_files[fileNumber].reset();
+    throw;
   }
   g_files[fileNumber].reset();
 }

@@ -1,49 +1,27 @@
 #pragma once
 // Sequential text files under file numbers, as the forms toolkit keeps them.
 //
-// Output never leaves a half-written file behind: Open(Output) writes to a temporary
-// file beside the target, and only a successful Close puts it in the target's place
-// (flush, fsync, rename). Any failure removes the temporary file and leaves an
-// existing target as it was. Character devices and pipes (/dev/null, /dev/full) are
-// written in place, since they cannot be replaced.
+// Output never leaves a half-written file behind and keeps the file's identity (see
+// OutputFile.h): the text goes to a new file beside the target that only a successful
+// Close puts in its place, or, where that would change the file's identity, is kept
+// whole in memory and written over the file at Close once its room is reserved.
+// Character devices and pipes (/dev/null, /dev/full) are written as the text comes.
 //
 // Failures of the system (open, write, read, close, replace) throw FileError. Misuse by
 // the caller (a number outside 1..kMaxFileNumber, a number already open, printing to
 // a file open for input) throws std::logic_error. Closing a number that is not open
-// does nothing. Paths are UTF-16 and reach the system as UTF-8 bytes.
+// does nothing. Paths are UTF-16 and reach the system as UTF-8 bytes (platform/forms/Utf8.h).
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/forms/FileError.h"
+
 namespace forms {
 
 constexpr std::int16_t kMaxFileNumber = 511;
-
-// What a FileError failed to do.
-// Create is the opening of a file for output, Open for input.
-enum class FileOp { Open, Create, Write, Read, Close, Replace };
-
-// A failed system call on a sequential file: what failed, on which path, and why.
-struct FileError : std::exception {
-  FileError(FileOp op, std::u16string path, int error);
-  const char* what() const noexcept override { return message.c_str(); }
-
-  FileOp op;
-  std::u16string path;  // as the caller named it
-  int error;            // errno
-  std::string reason;   // the system's text for `error`
-  std::string message;  // "<op> '<path>': <reason>" in UTF-8, for logs
-};
-
-// Text of a sequential input file that is not a number where one is expected.
-struct InputFormatError : std::runtime_error {
-  InputFormatError(std::u16string path, std::int64_t line);
-  std::u16string path;
-  std::int64_t line;  // 1-based
-};
 
 enum class OpenMode { Input, Output };
 
@@ -76,8 +54,5 @@ bool Eof(std::int16_t fileNumber);
 // Closes the file. For output, flushes, syncs and puts the file in place; on failure
 // the target is left as it was, the number is free again, and FileError is thrown.
 void Close(std::int16_t fileNumber);
-
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string ToUtf8(std::u16string_view text);
 
 }  // namespace forms

@@ -31,28 +31,6 @@ FileError CaptureError(void (*f)(const TempDir&), const TempDir& dir) {
   return FileError(FileOp::Open, u"", 0);
 }
 
-TEST(Utf8Path, ConvertsEveryRangeAndReplacesUnpairedSurrogates) {
-  struct Case {
-    const char* name;
-    std::u16string in;
-    std::string out;
-  } cases[] = {
-      {"ascii", u"a/b.rgp", "a/b.rgp"},
-      {"two bytes", u"\u00e9", "\xc3\xa9"},
-      {"japanese", u"形状.rgp", "\xe5\xbd\xa2\xe7\x8a\xb6.rgp"},
-      {"surrogate pair", u"\U0001F600", "\xf0\x9f\x98\x80"},
-      {"last plane", u"\U0010FFFF", "\xf4\x8f\xbf\xbf"},
-      {"lone high", std::u16string{0xD83D, u'x'}, "\xef\xbf\xbdx"},
-      {"high at end", std::u16string{u'x', 0xD83D}, "x\xef\xbf\xbd"},
-      {"lone low", std::u16string{0xDE00}, "\xef\xbf\xbd"},
-      {"two highs", std::u16string{0xD83D, 0xD83D, 0xDE00}, "\xef\xbf\xbd\xf0\x9f\x98\x80"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(forms::ToUtf8(c.in), c.out);
-  }
-}
-
 TEST(FileNumbers, FreeFileGivesTheLowestUnusedAndMisuseIsALogicError) {
   TempDir dir;
   WriteAll(dir.Bytes("a"), "1\r\n");

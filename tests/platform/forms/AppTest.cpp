@@ -24,6 +24,21 @@ TEST(App, CurDirFollowsTheProcess) {
   std::filesystem::current_path(saved);
 }
 
+// Regression: a folder whose name holds an overlong "/" (C0 AF) came back with a real
+// "/" in it, so a file meant for that folder was written one level up.
+TEST(App, MalformedBytesInTheFolderNameNeverBecomeAPathCharacter) {
+  const auto saved = std::filesystem::current_path();
+  const std::filesystem::path base = std::filesystem::temp_directory_path() /
+                                     ("rgn-app-" + std::to_string(::getpid()));
+  const std::filesystem::path odd = base / "a\xc0\xaf" "b\xed\xa0\x80";
+  std::filesystem::create_directories(odd);
+  std::filesystem::current_path(odd);
+  const std::u16string dir = forms::CurDir();
+  std::filesystem::current_path(saved);
+  std::filesystem::remove_all(base);
+  EXPECT_EQ(dir, U16(base.string()) + u"/a\uFFFD\uFFFDb\uFFFD\uFFFD\uFFFD");
+}
+
 TEST(App, TwipsPerPixelWithoutToolkitIs15) {
   EXPECT_FLOAT_EQ(forms::TwipsPerPixelX(), 15);
   EXPECT_FLOAT_EQ(forms::TwipsPerPixelY(), 15);

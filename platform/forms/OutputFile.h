@@ -1,0 +1,67 @@
+#pragma once
+// A file opened for output that ends up whole or keeps what it held, and keeps its
+// identity: the same inode where other names or an owner depend on it, the same mode,
+// owner and group otherwise.
+//
+//   Stream   a device or a pipe: written as the bytes come; nothing to replace.
+//   Replace  the usual way: a new file beside the target, given the old one's owner,
+//            group and mode, synced, then renamed over it. A failure removes the new
+//            file and the old one is as it was.
+//   InPlace  where a rename would change what the user has (the file has several hard
+//            links, its owner or group cannot be given to a new file, the folder admits
+//            no new file): the whole text is kept in memory, its room on disk reserved
+//            (so a full disk is found before the old contents are touched), then
+//            written over the old file from its start and the rest cut off.
+//
+// A symbolic link is followed: its target is written and the link stays. A dangling
+// link creates its target.
+#include <cstddef>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "platform/forms/FileError.h"
+
+namespace forms {
+
+class OutputFile {
+ public:
+  enum class Way { Stream, Replace, InPlace };
+
+  // Opens `bytes` (the path as the file system takes it) for output. Failures throw
+  // FileError(Create) naming `path`.
+  OutputFile(std::u16string path, const std::string& bytes);
+  // Without a Commit, removes whatever it made; the old file is as it was.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Adds bytes to the file's text; 0 or the errno of the failure.
+  int Write(const char* data, std::size_t size);
+
+  // Makes the text written the file's contents. Throws FileError (Write, Close or
+  // Replace); the object then holds nothing more either way.
+  void Commit();
+
+  Way way() const { return way_; }
+
+ private:
+  void OpenExisting(const std::string& bytes, const struct ::stat& st);
+  void OpenInPlace(const std::string& target);
+  // Gives the new file `fd_` the old file's owner, group and mode; false if not allowed.
+  bool CopyIdentity(const struct ::stat& old);
+  void CommitInPlace();
+  // Releases what the object holds and throws FileError(op, path, error).
+  [[noreturn]] void Fail(FileOp op, int error);
+
+  std::u16string path_;
+  Way way_ = Way::Replace;
+  int fd_ = -1;
+  std::string target_;   // the file whose contents change
+  std::string temp_;     // Replace: the new file beside it, until renamed
+  std::string created_;  // InPlace: a target made here (behind a dangling link)
+  std::string text_;     // InPlace: the whole new text
+  off_t oldSize_ = 0;    // InPlace: the old file's length
+};
+
+}  // namespace forms
