@@ -1,5 +1,7 @@
 #include "tests/hardening/FaultSeam.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -64,6 +66,20 @@ FaultPlan::FaultPlan(Fault fault) : saved_(forms::FileSeam()) {
         forms::RealFileSyscalls().close(fd);
         return Strike();
       };
+      break;
+    case Call::CreateNew:
+      s.open = [](const char* path, int flags, mode_t mode) {
+        return (flags & O_EXCL) ? Strike() : forms::RealFileSyscalls().open(path, flags, mode);
+      };
+      break;
+    case Call::Fallocate:
+      s.fallocate = [](int, int, off_t, off_t) { return Strike(); };
+      break;
+    case Call::Fchown:
+      s.fchown = [](int, uid_t, gid_t) { return Strike(); };
+      break;
+    case Call::Ftruncate:
+      s.ftruncate = [](int, off_t) { return Strike(); };
       break;
   }
 }

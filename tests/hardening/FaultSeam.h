@@ -9,7 +9,9 @@
 
 namespace hardening {
 
-enum class Call { Open, Write, Read, Fsync, Rename, Close };
+// CreateNew fails only the opens that make a new file (O_EXCL): a folder that takes no
+// new file while its files stay writable.
+enum class Call { Open, Write, Read, Fsync, Rename, Close, CreateNew, Fallocate, Fchown, Ftruncate };
 
 struct Fault {
   Call call;

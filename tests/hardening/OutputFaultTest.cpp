@@ -24,6 +24,18 @@ namespace fs = std::filesystem;
 using apptest::ReadFile;
 using apptest::WriteFile;
 
+ino_t Inode(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st.st_ino;
+}
+
+uid_t Owner(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st.st_uid;
+}
+
 class OutputFault : public AppFaultTest {
  protected:
   void SetUp() override {
@@ -111,17 +123,96 @@ TEST_F(OutputFault, PlacesThatCannotHoldTheFile) {
   EXPECT_FALSE(fs::exists(dir / "no"));
 }
 
-// Real permission bits, where they bind (not for root, whom the seam case covers).
+// Real permission bits, where they bind (not for root, whom the seam cases cover): a
+// folder that takes no new file still lets its writable file be written, in place.
 TEST_F(OutputFault, ReadOnlyFolderByPermissions) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; see the seam case";
   const fs::path project = dir / "out" / "p.rgp";
   WriteFile(project, "old contents\r\n");
+  const ino_t inode = Inode(project);
   fs::permissions(dir / "out", fs::perms::owner_read | fs::perms::owner_exec);
   Create(project, dir / "a.bmp");
   fs::permissions(dir / "out", fs::perms::owner_all);
-  ExpectOneError(project.string());
-  EXPECT_EQ(ReadFile(project), "old contents\r\n");
+  ExpectFinished();
+  EXPECT_EQ(ReadFile(project), kExampleRgp);
+  EXPECT_EQ(Inode(project), inode);
   EXPECT_EQ(Listing(dir / "out"), std::vector<std::string>{"p.rgp"});
+}
+
+// Where a rename would change what the user has, the file is written in place: every
+// name of it shows the new text; a full disk is found before the old text is touched.
+TEST_F(OutputFault, WritesInPlaceWhereARenameWouldChangeTheFile) {
+  const struct {
+    const char* name;
+    Fault fault;
+    bool secondLink;
+    bool chownToOther;  // give the file another owner first (root only)
+    bool finished;
+  } cases[] = {
+      {"a second hard link", {Call::Fsync, 0}, true, false, true},
+      {"a folder that takes no new file", {Call::CreateNew, EACCES}, false, false, true},
+      {"another owner that cannot be kept", {Call::Fchown, EPERM}, false, true, true},
+      {"a second hard link on a full disk", {Call::Fallocate, ENOSPC}, true, false, false},
+      {"a second hard link over the quota", {Call::Fallocate, EDQUOT}, true, false, false},
+  };
+  const fs::path project = dir / "out" / "p.rgp";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.chownToOther && geteuid() != 0) continue;  // only root gives files away
+    fs::remove(dir / "out" / "other.rgp");
+    WriteFile(project, "old contents\r\n");
+    if (c.secondLink) fs::create_hard_link(project, dir / "out" / "other.rgp");
+    if (c.chownToOther) {
+      ASSERT_EQ(chown(project.c_str(), 4242, 4343), 0);
+    }
+    const ino_t inode = Inode(project);
+    const auto listing = Listing(dir / "out");
+    ClearMessages();
+    {
+      // A fault with error 0 never strikes: the plan only watches.
+      std::optional<FaultPlan> plan;
+      if (c.fault.error != 0) plan.emplace(c.fault);
+      Create(project, dir / "a.bmp");
+    }
+    const std::string expected = c.finished ? kExampleRgp : "old contents\r\n";
+    if (c.finished) {
+      ExpectFinished();
+    } else {
+      ExpectOneError(project.string());
+      Show(c.name);
+    }
+    EXPECT_EQ(ReadFile(project), expected);
+    if (c.secondLink) {
+      EXPECT_EQ(ReadFile(dir / "out" / "other.rgp"), expected);
+    }
+    EXPECT_EQ(Inode(project), inode);
+    if (c.chownToOther) {
+      EXPECT_EQ(Owner(project), 4242u);
+    }
+    EXPECT_EQ(Listing(dir / "out"), listing) << "a temporary file was left";
+    ExpectUsable();
+  }
+}
+
+// Mode, owner and group survive the usual replace (another owner only for root).
+TEST_F(OutputFault, ReplacingKeepsModeOwnerAndGroup) {
+  const fs::path project = dir / "out" / "p.rgp";
+  WriteFile(project, "old contents\r\n");
+  ASSERT_EQ(chmod(project.c_str(), 0604), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(project.c_str(), 4242, 4343), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(project.c_str(), &before), 0);
+  Create(project, dir / "a.bmp");
+  ExpectFinished();
+  struct stat after {};
+  ASSERT_EQ(stat(project.c_str(), &after), 0);
+  EXPECT_EQ(ReadFile(project), kExampleRgp);
+  EXPECT_EQ(after.st_mode & 07777, 0604u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
 }
 
 // A read-only file in a writable folder is not replaced behind its back.

@@ -2,6 +2,7 @@
 // leaves a half-written file.
 #include "platform/forms/TextFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -172,6 +173,226 @@ TEST(SequentialOutput, AFailureLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"keep.rgp"});
     EXPECT_EQ(forms::FreeFile(), 1);  // the number is free again
     forms::Close(1);                  // and closing it once more does nothing
+  }
+}
+
+// --- Keeping the file's identity -------------------------------------------------
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+void WriteNewText(const std::u16string& path) {
+  forms::Open(path, OpenMode::Output, 1);
+  forms::PrintLine(1, "new");
+  forms::Close(1);
+}
+
+// Creating a file beside the target is refused; opening the target itself is not.
+int RefusingNewFiles(const char* path, int flags, mode_t mode) {
+  if (flags & O_EXCL) {
+    errno = EACCES;
+    return -1;
+  }
+  return forms::RealFileSyscalls().open(path, flags, mode);
+}
+int RefusingChown(int, uid_t, gid_t) {
+  errno = EPERM;
+  return -1;
+}
+
+// Which way each kind of target is written, and that every name of it sees the text.
+TEST(KeepingIdentity, EachTargetIsWrittenTheWayThatKeepsWhatTheUserHas) {
+  struct Case {
+    const char* name;
+    void (*arrange)(const TempDir& dir);  // makes "p.rgp" (and what it needs)
+    bool sameInode;                       // written in place rather than replaced
+    bool rootOnly;
+  } cases[] = {
+      {"a plain file is replaced",
+       [](const TempDir& d) { WriteAll(d.Bytes("p.rgp"), "old contents\r\n"); }, false, false},
+      {"a file with a second hard link is written in place",
+       [](const TempDir& d) {
+         WriteAll(d.Bytes("p.rgp"), "old contents, longer than the new\r\n");
+         ASSERT_EQ(link(d.Bytes("p.rgp").c_str(), d.Bytes("other.rgp").c_str()), 0);
+       },
+       true, false},
+      {"a writable file in a folder that takes no new file is written in place",
+       [](const TempDir& d) {
+         WriteAll(d.Bytes("p.rgp"), "old contents\r\n");
+         forms::FileSeam().open = RefusingNewFiles;
+       },
+       true, false},
+      {"a file whose owner cannot be given to a new file is written in place",
+       [](const TempDir& d) {
+         WriteAll(d.Bytes("p.rgp"), "old contents\r\n");
+         ASSERT_EQ(chown(d.Bytes("p.rgp").c_str(), 4242, 4343), 0);
+         forms::FileSeam().fchown = RefusingChown;
+       },
+       true, true},
+      {"another owner that can be kept: replaced, owner kept",
+       [](const TempDir& d) {
+         WriteAll(d.Bytes("p.rgp"), "old contents\r\n");
+         ASSERT_EQ(chown(d.Bytes("p.rgp").c_str(), 4242, 4343), 0);
+       },
+       false, true},
+      {"a link to a file with two names writes the file in place",
+       [](const TempDir& d) {
+         WriteAll(d.Bytes("real.rgp"), "old\r\n");
+         ASSERT_EQ(link(d.Bytes("real.rgp").c_str(), d.Bytes("other.rgp").c_str()), 0);
+         ASSERT_EQ(symlink("real.rgp", d.Bytes("p.rgp").c_str()), 0);
+       },
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.rootOnly && geteuid() != 0) continue;  // only root can give files away
+    TempDir dir;
+    struct stat before {};
+    {
+      SeamGuard guard;
+      c.arrange(dir);
+      ASSERT_EQ(stat(dir.Bytes("p.rgp").c_str(), &before), 0);
+      ASSERT_EQ(chmod(dir.Bytes("p.rgp").c_str(), 0640), 0);
+      WriteNewText(dir.File("p.rgp"));
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(dir.Bytes("p.rgp").c_str(), &after), 0);
+    EXPECT_EQ(ReadAll(dir.Bytes("p.rgp")), "new\r\n");
+    EXPECT_EQ(after.st_ino == before.st_ino, c.sameInode);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    if (before.st_nlink > 1) {
+      EXPECT_EQ(ReadAll(dir.Bytes("other.rgp")), "new\r\n");
+    }
+    for (const std::string& name : dir.Names()) {
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
+    EXPECT_EQ(forms::FreeFile(), 1);
+  }
+}
+
+TEST(KeepingIdentity, ADanglingLinkCreatesItsTarget) {
+  TempDir dir;
+  ASSERT_EQ(mkdir(dir.Bytes("sub").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("sub/made.rgp", dir.Bytes("p.rgp").c_str()), 0);
+  ASSERT_EQ(symlink("../nowhere/x.rgp", dir.Bytes("sub/lost.rgp").c_str()), 0);
+  WriteNewText(dir.File("p.rgp"));
+  EXPECT_TRUE(S_ISLNK(StatOf(dir.Bytes("p.rgp")).st_mode));
+  EXPECT_TRUE(S_ISREG(StatOf(dir.Bytes("sub/made.rgp")).st_mode));
+  EXPECT_EQ(ReadAll(dir.Bytes("sub/made.rgp")), "new\r\n");
+
+  // A link into a folder that does not exist fails as a missing folder would.
+  try {
+    WriteNewText(dir.File("sub/lost.rgp"));
+    ADD_FAILURE() << "written";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.op, FileOp::Create);
+    EXPECT_EQ(e.error, ENOENT);
+  }
+  // A failed write behind a dangling link leaves the link dangling as before.
+  {
+    SeamGuard guard;
+    g_allowed = 2;
+    g_error = ENOSPC;
+    forms::FileSeam().write = LimitedWrite;
+    ASSERT_EQ(symlink("sub/second.rgp", dir.Bytes("q.rgp").c_str()), 0);
+    EXPECT_THROW(WriteNewText(dir.File("q.rgp")), FileError);
+  }
+  EXPECT_TRUE(S_ISLNK(StatOf(dir.Bytes("q.rgp")).st_mode));
+  EXPECT_EQ(access(dir.Bytes("sub/second.rgp").c_str(), F_OK), -1);
+  EXPECT_EQ(forms::FreeFile(), 1);
+}
+
+int g_fallocateError = 0;
+int FailingFallocate(int, int, off_t, off_t) {
+  errno = g_fallocateError;
+  return -1;
+}
+int FailingFtruncate(int, off_t) {
+  errno = EIO;
+  return -1;
+}
+
+// Written in place (a file with two names): a full disk or quota is found while the
+// reservation is made, before a byte of the old text changes; a file system without
+// reservations still gets the whole text.
+TEST(KeepingIdentity, InPlaceReservesTheRoomBeforeTouchingTheOldText) {
+  struct Case {
+    const char* name;
+    void (*arrange)();
+    std::string old;
+    int error;  // 0: written
+  } cases[] = {
+      {"disk full", [] { g_fallocateError = ENOSPC; forms::FileSeam().fallocate = FailingFallocate; },
+       "old\r\n", ENOSPC},
+      {"quota used up", [] { g_fallocateError = EDQUOT; forms::FileSeam().fallocate = FailingFallocate; },
+       std::string(10, 'o'), EDQUOT},
+      {"device error while reserving", [] { g_fallocateError = EIO; forms::FileSeam().fallocate = FailingFallocate; },
+       "old\r\n", EIO},
+      {"no reservations, longer text",
+       [] { g_fallocateError = EOPNOTSUPP; forms::FileSeam().fallocate = FailingFallocate; }, "old\r\n", 0},
+      {"no reservations, shorter text",
+       [] { g_fallocateError = EOPNOTSUPP; forms::FileSeam().fallocate = FailingFallocate; },
+       std::string(2'000'000, 'o'), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteAll(dir.Bytes("keep.rgp"), c.old);
+    ASSERT_EQ(link(dir.Bytes("keep.rgp").c_str(), dir.Bytes("other.rgp").c_str()), 0);
+    const ino_t inode = StatOf(dir.Bytes("keep.rgp")).st_ino;
+    {
+      SeamGuard guard;
+      c.arrange();
+      if (c.error == 0) {
+        WriteManyLines(dir);
+      } else {
+        FileError e = CaptureError(WriteManyLines, dir);
+        EXPECT_EQ(e.op, FileOp::Write);
+        EXPECT_EQ(e.error, c.error);
+      }
+    }
+    std::string expected = c.old;
+    if (c.error == 0) {
+      expected.clear();
+      for (int i = 0; i < 100'000; ++i) expected += " 1; 2; 3\r\n";
+    }
+    EXPECT_EQ(ReadAll(dir.Bytes("keep.rgp")), expected);
+    EXPECT_EQ(ReadAll(dir.Bytes("other.rgp")), expected);
+    EXPECT_EQ(StatOf(dir.Bytes("keep.rgp")).st_ino, inode);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"keep.rgp", "other.rgp"}));
+    EXPECT_EQ(forms::FreeFile(), 1);
+  }
+}
+
+// Past the reservation the old text gives way; a failure there is still reported and
+// the file number is free again (what it risks is told in the README).
+TEST(KeepingIdentity, InPlaceFailuresAfterTheReservationAreReported) {
+  struct Case {
+    const char* name;
+    void (*arrange)();
+    int error;
+  } cases[] = {
+      {"device error while writing", [] { g_allowed = 1000; g_error = EIO; forms::FileSeam().write = LimitedWrite; }, EIO},
+      {"cutting off the old rest fails", [] { forms::FileSeam().ftruncate = FailingFtruncate; }, EIO},
+      {"sync fails", [] { forms::FileSeam().fsync = FailingFsync; }, EIO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteAll(dir.Bytes("keep.rgp"), std::string(2'000'000, 'o'));
+    ASSERT_EQ(link(dir.Bytes("keep.rgp").c_str(), dir.Bytes("other.rgp").c_str()), 0);
+    SeamGuard guard;
+    c.arrange();
+    FileError e = CaptureError(WriteManyLines, dir);
+    EXPECT_EQ(e.op, FileOp::Write);
+    EXPECT_EQ(e.error, c.error);
+    EXPECT_EQ(forms::FreeFile(), 1);
   }
 }
 
