@@ -12,6 +12,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Picture.h"
 #include "platform/forms/PictureError.h"
+#include "platform/forms/FileIdentity.h"
 #include "platform/forms/TextFile.h"
 #include "platform/forms/Types.h"
 #include "rgnfile/RgpMessages.h"
@@ -123,6 +124,8 @@ void MainForm::ReportCommandFailure() {
     message = PictureFailureMessage(e);
   } catch (const forms::FileError& e) {
     message = rgnfile::FileErrorMessage(e);
+  } catch (const forms::SameFileError& e) {
+    message = SameFileMessage(e.path);
   } catch (const ScanOverflow& e) {
     message = TooManyPixelsMessage(e.path, e.limit);
   } catch (const std::exception& e) {

@@ -46,6 +46,11 @@ std::u16string TooManyPixelsMessage(const std::u16string& bitmapPath, std::int32
          u"白以外の点は " + Grouped(limit) + u" 個までにしてください。";
 }
 
+std::u16string SameFileMessage(const std::u16string& projectPath) {
+  return u"プロジェクトファイル「" + projectPath +
+         u"」は元のビットマップと同じファイルです。別の名前を指定してください。";
+}
+
 std::u16string UnexpectedFailureMessage(const char* what) {
   std::u16string text = u"処理中にエラーが発生しました。";
   if (what != nullptr && *what != '\0') {

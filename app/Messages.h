@@ -24,6 +24,9 @@ std::u16string PictureFailureMessage(const forms::PictureError& error);
 // The bitmap has more shape pixels than the tables hold (`limit`).
 std::u16string TooManyPixelsMessage(const std::u16string& bitmapPath, std::int32_t limit);
 
+// The project file named is the bitmap itself (under any of its names).
+std::u16string SameFileMessage(const std::u16string& projectPath);
+
 // Any other failure of a command, with the text the error carried.
 std::u16string UnexpectedFailureMessage(const char* what);
 

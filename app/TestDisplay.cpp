@@ -34,7 +34,7 @@ void MainForm::Command4_Click() {
   std::u16string testFile;
   try {
     ScanBitmap();
-    testFile = shape::WriteTestFile(forms::AppPath(), Runs.get(), RunCount);
+    testFile = shape::WriteTestFile(forms::AppPath(), Runs.get(), RunCount, Text2.Text());
   } catch (...) {
     ReportCommandFailure();
     return;

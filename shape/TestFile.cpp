@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/forms/FileIdentity.h"
 #include "platform/forms/TextFile.h"
 #include "rgnfile/RgpWriter.h"
 
@@ -32,8 +33,9 @@ std::u16string CacheTestFilePath() {
 }
 
 std::u16string WriteTestFile(const std::u16string& appFolder, const rgnfile::RunRec* Runs,
-                             std::int32_t RunCount) {
+                             std::int32_t RunCount, const std::u16string& bitmapPath) {
   const std::u16string primary = appFolder + u"/" + kTestFileName;
+  forms::RefuseSameFile(primary, bitmapPath);
   std::exception_ptr primaryError;
   try {
     rgnfile::WriteRgpFile(primary, Runs, RunCount, 1);
@@ -43,6 +45,7 @@ std::u16string WriteTestFile(const std::u16string& appFolder, const rgnfile::Run
   }
   const std::u16string fallback = CacheTestFilePath();
   if (fallback.empty()) std::rethrow_exception(primaryError);
+  forms::RefuseSameFile(fallback, bitmapPath);
   std::error_code ec;
   std::filesystem::create_directories(CacheFolder(), ec);
   try {

@@ -18,7 +18,9 @@ std::u16string CacheTestFilePath();
 // Writes Runs[1..RunCount] as RgnTest.rgp under file number 1, in `appFolder` (joined
 // with one "/") or, when that fails, in the cache folder (made if missing). Returns the
 // path written. When both fail, throws the forms::FileError of the program's folder.
+// A test file that is the bitmap `bitmapPath` itself is never written: throws
+// forms::SameFileError.
 std::u16string WriteTestFile(const std::u16string& appFolder, const rgnfile::RunRec* Runs,
-                             std::int32_t RunCount);
+                             std::int32_t RunCount, const std::u16string& bitmapPath = {});
 
 }  // namespace shape

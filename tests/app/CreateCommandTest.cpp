@@ -349,6 +349,20 @@ TEST_F(CreateCommandTest, ProjectFileThatCannotBeWritten) {
   EXPECT_FALSE(fs::exists(dir / "no"));
 }
 
+// The project path is read again after the scan; turned into the bitmap's name
+// meanwhile, it is refused all the same and the bitmap keeps its bytes.
+TEST_F(CreateCommandTest, ProjectPathChangedToTheBitmapDuringTheScanIsRefused) {
+  rgntest::WriteAsciiBitmap(dir / "a.bmp", kWorkedExample);
+  const std::string bitmapBytes = ReadFile(dir / "a.bmp");
+  Fill(dir / "a.rgp", dir / "a.bmp");
+  const DuringScan seen = ClickCreate([&] { form.Text1.Text(U16(dir / "." / "a.bmp")); });
+  ASSERT_TRUE(seen.sampled);
+  ExpectOneError();
+  EXPECT_EQ(messages.boxes()[0].text, app::SameFileMessage(U16(dir / "." / "a.bmp")));
+  EXPECT_EQ(ReadFile(dir / "a.bmp"), bitmapBytes);
+  EXPECT_FALSE(fs::exists(dir / "a.rgp"));
+}
+
 std::vector<std::string> BlackRows(int width, int height) {
   return std::vector<std::string>(static_cast<std::size_t>(height),
                                   std::string(static_cast<std::size_t>(width), '#'));

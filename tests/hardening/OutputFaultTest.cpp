@@ -215,6 +215,43 @@ TEST_F(OutputFault, ReplacingKeepsModeOwnerAndGroup) {
   EXPECT_EQ(after.st_gid, before.st_gid);
 }
 
+// The bitmap named as the project file, under any of its names: refused before anything
+// is written, with a message naming the project file; the bitmap keeps its bytes.
+TEST_F(OutputFault, TheBitmapItselfIsNeverTheProjectFile) {
+  fs::create_hard_link(dir / "a.bmp", dir / "out" / "hard.bmp");
+  fs::create_symlink(dir / "a.bmp", dir / "out" / "soft.rgp");
+  const std::string bitmapBytes = ReadFile(dir / "a.bmp");
+  const struct {
+    const char* name;
+    std::string project;
+  } cases[] = {
+      {"the same path", (dir / "a.bmp").string()},
+      {"the same path through ./", (dir / "." / "a.bmp").string()},
+      {"the same path through a folder and ..", (dir / "out" / ".." / "a.bmp").string()},
+      {"a hard link of the bitmap", (dir / "out" / "hard.bmp").string()},
+      {"a symbolic link to the bitmap", (dir / "out" / "soft.rgp").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto listing = Listing(dir / "out");
+    ClearMessages();
+    Create(c.project, dir / "a.bmp");
+    ExpectOneError(c.project);
+    EXPECT_EQ(LastMessage(), "プロジェクトファイル「" + c.project +
+                                 "」は元のビットマップと同じファイルです。別の名前を指定してください。");
+    Show(c.name);
+    EXPECT_EQ(ReadFile(dir / "a.bmp"), bitmapBytes);
+    EXPECT_EQ(Listing(dir / "out"), listing);
+    ExpectUsable();
+  }
+  // The same bitmap through a symbolic link names the same file too.
+  ClearMessages();
+  fs::create_symlink(dir / "a.bmp", dir / "link.bmp");
+  Create(dir / "a.bmp", dir / "link.bmp");
+  ExpectOneError((dir / "a.bmp").string());
+  EXPECT_EQ(ReadFile(dir / "a.bmp"), bitmapBytes);
+}
+
 // A read-only file in a writable folder is not replaced behind its back.
 TEST_F(OutputFault, ReadOnlyFileIsLeftAlone) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/forms/App.h"
 #include "platform/win32/Gdi.h"
 #include "tests/hardening/AppFixture.h"
 #include "tests/hardening/FaultSeam.h"
@@ -58,6 +59,21 @@ TEST_F(TestDisplayFault, FileThatCannotBeWrittenAnywhere) {
   ClearMessages();
   ClickTestDisplay(dir / "a.bmp");
   EXPECT_TRUE(messages.boxes().empty()) << LastMessage();
+}
+
+// The bitmap chosen is the program's own RgnTest.rgp: it is not overwritten.
+TEST_F(TestDisplayFault, TheTestFileIsNeverTheBitmap) {
+  const fs::path testFile = fs::path(apptest::Utf8(forms::AppPath())) / "RgnTest.rgp";
+  fs::copy_file(dir / "a.bmp", testFile, fs::copy_options::overwrite_existing);
+  const std::string bitmapBytes = apptest::ReadFile(testFile);
+  ClickTestDisplay(testFile);
+  ExpectOneError(testFile.string());
+  EXPECT_NE(LastMessage().find("は元のビットマップと同じファイルです。"), std::string::npos)
+      << LastMessage();
+  Show("the bitmap is RgnTest.rgp");
+  EXPECT_EQ(apptest::ReadFile(testFile), bitmapBytes);
+  fs::remove(testFile);
+  EXPECT_FALSE(fs::exists(dir / "cache" / "rgnform" / "RgnTest.rgp"));
 }
 
 TEST_F(TestDisplayFault, BitmapGoneBadBetweenTwoDisplays) {
