@@ -27,7 +27,10 @@ std::u16string CurDir() {
   return ec ? std::u16string() : FromUtf8(cwd.string());
 }
 
-void End() { std::_Exit(0); }
+void End() {
+  if (Backend* backend = CurrentBackend()) backend->BeforeEnd();
+  std::_Exit(0);
+}
 
 void DoEvents() {
   if (Backend* backend = CurrentBackend()) backend->DoEvents();

@@ -28,6 +28,8 @@ class Backend {
   virtual win32::HWND ActiveWindow() const = 0;
   // The family of the default UI font.
   virtual std::u16string DefaultFontName() const = 0;
+  // Called just before the process ends at once: leaves the screen cheap to repaint.
+  virtual void BeforeEnd() {}
   // Runs the message loop until the application quits; returns its exit code.
   virtual int Run() = 0;
 };

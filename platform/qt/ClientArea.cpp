@@ -14,18 +14,30 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent), backColor_(Qt::lightG
 void ClientArea::setBackColor(const QColor& color) {
   backColor_ = color;
   update();
+  if (onChanged) onChanged();
 }
 
 void ClientArea::setPicture(const forms::Picture& picture) {
   picture_ = picture;
   image_ = ToQImage(picture_);
   update();
+  if (onChanged) onChanged();
+}
+
+void ClientArea::setPaintedByWindow(bool on) {
+  paintedByWindow_ = on;
+  // An opaque child would keep the window from painting what lies under it.
+  setAttribute(Qt::WA_OpaquePaintEvent, !on);
+  update();
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  painter.fillRect(event->rect(), backColor_);
-  if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
+  if (!paintedByWindow_) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), backColor_);
+    if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
+  }
+  if (onPainted) onPainted();
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {

@@ -2,8 +2,10 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QVariant>
 #include <QPainter>
+#include <QVariant>
+
+#include "platform/qt/ShapedSurface.h"
 
 namespace qtk {
 
@@ -11,6 +13,8 @@ FormWindow::FormWindow(forms::Form& form) : QWidget(nullptr), form_(&form), clie
   client_->onClick = [this] {
     if (form_) form_->OnPeerClick();
   };
+  client_->onChanged = [this] { invalidateSurface(); };
+  client_->onPainted = [this] { notePainted(); };
   applyFlags();
   setClientSize(clientSize_);
 }
@@ -27,12 +31,56 @@ void FormWindow::setSelfFramed(bool on, const QMargins& margins) {
   margins_ = on ? margins : QMargins();
   applyFlags();
   setClientSize(clientRect.size());
-  setClientScreenPos(clientRect.topLeft());
+  if (placed_) setClientScreenPos(clientRect.topLeft());
+  invalidateSurface();
 }
 
 void FormWindow::setNonClientPainter(std::function<void(QPainter&, FormWindow&)> painter) {
   nonClientPainter_ = std::move(painter);
+  invalidateSurface();
+}
+
+void FormWindow::setShape(std::vector<QRect> rects) {
+  shape_ = std::move(rects);
+  shaped_ = true;
+  // The window paints the client area itself; the client paints nothing under it.
+  client_->setPaintedByWindow(true);
+  invalidateSurface();
+}
+
+void FormWindow::clearShape() {
+  shaped_ = false;
+  shape_.clear();
+  surface_ = QImage();
+  shapeRatio_ = 0;
+  client_->setPaintedByWindow(false);
   update();
+}
+
+void FormWindow::invalidateSurface() {
+  surfaceDirty_ = true;
+  if (shaped_) update();
+}
+
+const QImage& FormWindow::surface() {
+  const double ratio = devicePixelRatioF();
+  if (!shaped_) {
+    surface_ = QImage();
+  } else if (surfaceDirty_ || surface_.isNull() || surfaceRatio_ != ratio) {
+    ShapedSurfaceSpec spec;
+    spec.window = size();
+    spec.client = frameMarginsPx();
+    spec.backColor = client_->backColor();
+    spec.picture = &client_->pictureImage();
+    if (selfFramed_ && nonClientPainter_)
+      spec.nonClient = [this](QPainter& p) { nonClientPainter_(p, *this); };
+    spec.shape = shape_;
+    spec.map = DeviceMap{ratio};
+    surface_ = ComposeShapedSurface(spec);
+    surfaceRatio_ = ratio;
+    surfaceDirty_ = false;
+  }
+  return surface_;
 }
 
 void FormWindow::applyFlags() {
@@ -51,7 +99,14 @@ void FormWindow::applyFlags() {
   const bool visible = isVisible();
   const QRect geometryBefore = geometry();
   setWindowFlags(flags);  // hides the window
-  setGeometry(geometryBefore);
+  // A position is handed on only once the window has one: setting it would tell the
+  // window manager "placed by the user" and keep it from choosing.
+  if (placed_) {
+    setGeometry(geometryBefore);
+  } else {
+    setAttribute(Qt::WA_Moved, false);
+    resize(geometryBefore.size());
+  }
   if (visible) show();
 }
 
@@ -89,6 +144,7 @@ QRect FormWindow::clientScreenRect() const {
 
 void FormWindow::setClientScreenPos(const QPoint& pos) {
   const QMargins m = frameMarginsPx();
+  placed_ = true;
   setGeometry(QRect(pos - QPoint(m.left(), m.top()), size()));
 }
 
@@ -119,6 +175,12 @@ void FormWindow::report() {
   form_->OnPeerClientResized(r.width(), r.height());
 }
 
+void FormWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange)
+    invalidateSurface();
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
   if (form_ == nullptr) {
     event->accept();
@@ -138,23 +200,42 @@ void FormWindow::closeEvent(QCloseEvent* event) {
       Qt::QueuedConnection);
 }
 
+void FormWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) awaitingPaint_ = true;
+  placed_ = true;  // from now on the window has the place the window manager gave it
+  report();
+}
+
+void FormWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  awaitingPaint_ = false;
+}
+
 void FormWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  report();
+  if (placed_) report();
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   clientSize_ = size().shrunkBy(frameMarginsPx()).expandedTo(QSize(0, 0));
   layoutClient();
-  report();
+  invalidateSurface();
+  if (form_) form_->OnPeerClientResized(clientSize_.width(), clientSize_.height());
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {
-  if (selfFramed_ && nonClientPainter_) {
-    QPainter painter(this);
-    nonClientPainter_(painter, *this);
-  }
+  notePainted();
+  if (!shaped_) return;
+  const double ratio = devicePixelRatioF();
+  if (ratio != shapeRatio_ && onDevicePixelRatioChanged) onDevicePixelRatioChanged(ratio);
+  const QImage& image = surface();
+  QPainter painter(this);
+  // Device pixels one to one: the image already holds every pixel as it is shown.
+  painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QPoint(0, 0), image);
 }
 
 }  // namespace qtk

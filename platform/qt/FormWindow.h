@@ -5,9 +5,15 @@
 // - self-framed (for shaped forms): a frameless window of the outer size that paints
 //   its own non-client part; the client area lies inside at the frame margins.
 // Either way it reports the client area's screen position and size to its form.
+//
+// A shaped window paints itself in one piece: an image of its device size (frame,
+// client area, picture, alpha 0 outside the shape) made when something it shows
+// changes, and copied to the screen on each paint.
+#include <QImage>
 #include <QMargins>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/forms/Form.h"
 #include "platform/qt/ClientArea.h"
@@ -39,24 +45,50 @@ class FormWindow : public QWidget {
   void setSelfFramed(bool on, const QMargins& margins);
   bool isSelfFramed() const { return selfFramed_; }
   QMargins frameMarginsPx() const { return selfFramed_ ? margins_ : QMargins(); }
-  // Paints the non-client part in self-framed mode (over the whole window, before the
-  // client area paints itself).
+  // Paints the non-client part in self-framed mode, in logical coordinates over the
+  // whole window, before the client area.
   void setNonClientPainter(std::function<void(QPainter&, FormWindow&)> painter);
+
+  // The shape (y-x banded, logical window coordinates, inside the window): from now on
+  // the window paints itself through its surface image.
+  void setShape(std::vector<QRect> rects);
+  void clearShape();
+  bool isShaped() const { return shaped_; }
+  const std::vector<QRect>& shape() const { return shape_; }
+  // The image the shaped window paints, in device pixels at the window's device pixel
+  // ratio (made now if it is out of date).
+  const QImage& surface();
+  // Something the surface shows has changed.
+  void invalidateSurface();
+  // Runs when the window's device pixel ratio is seen to differ from the one its shape
+  // was last set for (the window moved to another screen, the scale changed).
+  std::function<void(double)> onDevicePixelRatioChanged;
+  double shapeRatio() const { return shapeRatio_; }
+  void setShapeRatio(double ratio) { shapeRatio_ = ratio; }
+
+  // True from a show until the window has been exposed and painted once.
+  bool awaitsFirstPaint() const { return awaitingPaint_; }
+  void notePainted() { awaitingPaint_ = false; }
 
   // The wait cursor over the whole window, controls included (a text box's own
   // I-beam gives way to it), until set back.
   void setBusyCursor(bool busy);
   bool hasBusyCursor() const { return busy_; }
 
+  // True once the window has a place: one it was given, or the first show's.
+  bool isPlaced() const { return placed_; }
   QRect clientScreenRect() const;
   void setClientScreenPos(const QPoint& pos);
   void setClientSize(const QSize& size);
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void applyFlags();
@@ -69,9 +101,20 @@ class FormWindow : public QWidget {
   forms::FrameSettings frame_;
   bool selfFramed_ = false;
   bool busy_ = false;
+  // Until the window has a place (one given, or one the window manager chose at the
+  // first show), the layer asks for none: the window manager places it.
+  bool placed_ = false;
+  bool awaitingPaint_ = false;
   QMargins margins_;
   QSize clientSize_{320, 240};
   std::function<void(QPainter&, FormWindow&)> nonClientPainter_;
+
+  bool shaped_ = false;
+  std::vector<QRect> shape_;
+  QImage surface_;
+  bool surfaceDirty_ = true;
+  double surfaceRatio_ = 0;
+  double shapeRatio_ = 0;
 };
 
 }  // namespace qtk

@@ -1,7 +1,9 @@
 #include "platform/qt/QtBackend.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
+#include <QThread>
 #include <cmath>
 
 #include "platform/forms/Picture.h"
@@ -9,11 +11,31 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtFormPeer.h"
 #include "platform/qt/QtPictureDecoder.h"
+#include "platform/qt/X11Shape.h"
 
 namespace qtk {
 namespace {
 
 int RoundDpi(double dpi) { return dpi > 0 ? static_cast<int>(std::lround(dpi)) : 96; }
+
+// How long the message pass waits, at most, for windows shown just before to be mapped
+// by the window manager and painted once.
+constexpr int kFirstPaintWaitMs = 200;
+
+std::vector<FormWindow*> VisibleForms() {
+  std::vector<FormWindow*> forms;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* window = qobject_cast<FormWindow*>(widget);
+    if (window && window->isVisible()) forms.push_back(window);
+  }
+  return forms;
+}
+
+bool AnyAwaitsFirstPaint() {
+  for (FormWindow* window : VisibleForms())
+    if (window->awaitsFirstPaint()) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -28,11 +50,32 @@ forms::Picture QtBackend::DecodePicture(const std::u16string& path) {
 void QtBackend::DoEvents() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  // A window shown just before may not have had its expose event yet: paint the
-  // visible forms now, so that one pass shows them painted.
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (qobject_cast<FormWindow*>(widget) && widget->isVisible()) widget->repaint();
+  // Under a window manager a window shown just before is mapped, exposed and painted
+  // only some milliseconds later: wait for that, a bounded time, so that it really
+  // shows what it should. On a bare X server it is painted at once.
+  QElapsedTimer clock;
+  clock.start();
+  while (AnyAwaitsFirstPaint() && clock.elapsed() < kFirstPaintWaitMs) {
+    QThread::msleep(1);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
+  // Paint the visible forms now, so that one pass shows them painted.
+  for (FormWindow* window : VisibleForms()) window->repaint();
+}
+
+void QtBackend::BeforeEnd() {
+  // A shaped window left on screen makes the X server repaint what lies under each of
+  // its rectangles once the process is gone, which can stall the whole display for
+  // seconds. Taken off the screen and given back its rectangle first, it costs nothing.
+  bool any = false;
+  for (FormWindow* window : VisibleForms()) {
+    if (!window->isShaped()) continue;
+    window->hide();
+    x11::ClearShape(static_cast<std::uint32_t>(window->winId()));
+    any = true;
+  }
+  if (any) x11::Sync();
 }
 
 int QtBackend::LogicalDpiX() const {

@@ -10,6 +10,7 @@ class QtBackend : public forms::Backend {
   std::unique_ptr<forms::FormPeer> CreateForm(forms::Form& form) override;
   forms::Picture DecodePicture(const std::u16string& path) override;
   void DoEvents() override;
+  void BeforeEnd() override;
   int LogicalDpiX() const override;
   int LogicalDpiY() const override;
   win32::HWND ActiveWindow() const override;

@@ -14,6 +14,7 @@
 #include "platform/forms/Picture.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtWindows.h"
+#include "platform/qt/WindowShape.h"
 #include "platform/win32/DeviceContext.h"
 #include "platform/win32/SystemMetrics.h"
 #include "platform/win32/UiBackend.h"
@@ -227,20 +228,46 @@ TEST(FormWindow, HandlesAreRegisteredAndReleased) {
   EXPECT_EQ(qtk::WidgetFor(0), nullptr);
 }
 
-TEST(FormWindow, ShapeFromTheWindowTableMasksTheWindowInWindowCoordinates) {
+TEST(FormWindow, ShapeFromTheWindowTableCutsTheWindowInWindowCoordinates) {
   forms::Form form;
   form.Show();
   const auto f = form.Frame();
   const win32::RECT runs[] = {{f.left + 2, f.top + 1, f.left + 5, f.top + 2}};
   win32::LookupWindow(form.hWnd())->ApplyShape(runs, true, true);
   // A shaped form is frameless at its outer size: (0, 0) is the outer corner.
-  const QRegion mask = WindowOf(form)->mask();
-  EXPECT_TRUE(mask.contains(QPoint(f.left + 2, f.top + 1)));
-  EXPECT_TRUE(mask.contains(QPoint(f.left + 4, f.top + 1)));
-  EXPECT_FALSE(mask.contains(QPoint(f.left + 5, f.top + 1)));
-  EXPECT_FALSE(mask.contains(QPoint(f.left + 2, f.top)));
+  auto* window = qtk::FormWindowFor(form.hWnd());
+  EXPECT_EQ(qtk::AppliedWindowShape(*window), QRegion(f.left + 2, f.top + 1, 3, 1));
+  const QImage& surface = window->surface();
+  const double r = window->devicePixelRatioF();
+  auto alphaAt = [&](int x, int y) { return qAlpha(surface.pixel(int(x * r), int(y * r))); };
+  EXPECT_EQ(alphaAt(f.left + 2, f.top + 1), 255);
+  EXPECT_EQ(alphaAt(f.left + 4, f.top + 1), 255);
+  EXPECT_EQ(alphaAt(f.left + 5, f.top + 1), 0);
+  EXPECT_EQ(alphaAt(f.left + 2, f.top), 0);
+  // No widget mask on the paint path.
+  EXPECT_TRUE(window->mask().isEmpty());
+  EXPECT_TRUE(window->client()->mask().isEmpty());
   win32::LookupWindow(form.hWnd())->ApplyShape({}, false, true);
-  EXPECT_TRUE(WindowOf(form)->mask().isEmpty());
+  EXPECT_FALSE(window->isShaped());
+  EXPECT_TRUE(window->mask().isEmpty());
+}
+
+// Placement is the window manager's: a window that was given no position asks for
+// none, so the desktop places it as it places new windows.
+TEST(FormWindow, WindowGivenNoPositionAsksForNone) {
+  forms::Form form;
+  form.Show();
+  EXPECT_FALSE(WindowOf(form)->testAttribute(Qt::WA_Moved));
+  forms::Form shaped;
+  const win32::RECT rect{5, 23, 9, 25};
+  win32::LookupWindow(shaped.hWnd())->ApplyShape({&rect, 1}, true, true);
+  shaped.Show();
+  EXPECT_FALSE(WindowOf(shaped)->testAttribute(Qt::WA_Moved));
+  forms::Form placed;
+  placed.Left(300);
+  placed.Top(450);
+  placed.Show();
+  EXPECT_TRUE(WindowOf(placed)->testAttribute(Qt::WA_Moved));
 }
 
 TEST(DoEvents, RunsPendingEventsOnce) {

@@ -1,0 +1,120 @@
+#include "platform/qt/X11Shape.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+namespace qtk::x11 {
+namespace {
+
+xcb_connection_t* Connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_connection_t* ShapeConnection() {
+  xcb_connection_t* c = Connection();
+  if (!c) return nullptr;
+  const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+  return shape && shape->present ? c : nullptr;
+}
+
+std::vector<xcb_rectangle_t> ToXcb(std::span<const QRect> rects) {
+  std::vector<xcb_rectangle_t> out;
+  out.reserve(rects.size());
+  for (const QRect& r : rects) {
+    if (r.isEmpty()) continue;
+    out.push_back({std::int16_t(std::clamp(r.x(), -32768, 32767)),
+                   std::int16_t(std::clamp(r.y(), -32768, 32767)),
+                   std::uint16_t(std::min(r.width(), 65535)),
+                   std::uint16_t(std::min(r.height(), 65535))});
+  }
+  return out;
+}
+
+// A long list goes in parts of at most 8192 rectangles, the first with `first` and the
+// rest added: one request of the whole list can exceed what the server takes, and is
+// then dropped without a word.
+void Send(xcb_connection_t* c, xcb_shape_op_t first, xcb_shape_kind_t kind, xcb_window_t id,
+          const std::vector<xcb_rectangle_t>& rects) {
+  const std::size_t perRequest =
+      std::clamp<std::size_t>((std::size_t(xcb_get_maximum_request_length(c)) - 4) / 2, 1, 8192);
+  std::size_t done = 0;
+  do {
+    const std::size_t count = std::min(perRequest, rects.size() - done);
+    xcb_shape_rectangles(c, done == 0 ? std::uint8_t(first) : std::uint8_t(XCB_SHAPE_SO_UNION), kind,
+                         done == 0 && first == XCB_SHAPE_SO_SET ? XCB_CLIP_ORDERING_YX_BANDED
+                                                                : XCB_CLIP_ORDERING_UNSORTED,
+                         id, 0, 0, std::uint32_t(count), rects.data() + done);
+    done += count;
+  } while (done < rects.size());
+}
+
+}  // namespace
+
+bool HasShape() { return ShapeConnection() != nullptr; }
+
+void SetShape(std::uint32_t window, std::span<const QRect> rects) {
+  xcb_connection_t* c = ShapeConnection();
+  if (!c) return;
+  const std::vector<xcb_rectangle_t> xr = ToXcb(rects);
+  for (xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT})
+    Send(c, XCB_SHAPE_SO_SET, kind, window, xr);
+  xcb_flush(c);
+}
+
+void AddToBoundingShape(std::uint32_t window, std::span<const QRect> rects) {
+  xcb_connection_t* c = ShapeConnection();
+  if (!c) return;
+  const std::vector<xcb_rectangle_t> xr = ToXcb(rects);
+  if (!xr.empty()) Send(c, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, window, xr);
+  xcb_flush(c);
+}
+
+void ClearShape(std::uint32_t window) {
+  xcb_connection_t* c = ShapeConnection();
+  if (!c) return;
+  xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, 0, 0, XCB_NONE);
+  xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window, 0, 0, XCB_NONE);
+  xcb_flush(c);
+}
+
+bool CompositorRunning() {
+  xcb_connection_t* c = Connection();
+  if (!c) return false;
+  // The screen number is the one after the dot in the display name, 0 by default.
+  int screen = 0;
+  if (const char* display = std::getenv("DISPLAY")) {
+    const std::string name(display);
+    const auto colon = name.rfind(':');
+    const auto dot = name.find('.', colon == std::string::npos ? 0 : colon);
+    if (dot != std::string::npos) screen = std::atoi(name.c_str() + dot + 1);
+  }
+  const std::string atomName = "_NET_WM_CM_S" + std::to_string(screen);
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 1, std::uint16_t(atomName.size()), atomName.c_str()), nullptr);
+  if (!atom) return false;
+  const xcb_atom_t id = atom->atom;
+  std::free(atom);
+  if (id == XCB_ATOM_NONE) return false;
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, id), nullptr);
+  const bool owned = owner && owner->owner != XCB_NONE;
+  std::free(owner);
+  return owned;
+}
+
+void Sync() {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+}  // namespace qtk::x11

@@ -1,0 +1,26 @@
+#pragma once
+// The X SHAPE extension on the program's own X connection, in device pixels. Every call
+// does nothing where there is no X11 connection (offscreen, native Wayland) or the server
+// has no SHAPE.
+#include <QRect>
+#include <cstdint>
+#include <span>
+
+namespace qtk::x11 {
+
+// True on an X connection whose server has SHAPE.
+bool HasShape();
+// Sets the bounding and input shapes of `window` to the union of `rects` (window
+// coordinates, y-x banded).
+void SetShape(std::uint32_t window, std::span<const QRect> rects);
+// Adds `rects` to the bounding shape only: widens where the window may draw.
+void AddToBoundingShape(std::uint32_t window, std::span<const QRect> rects);
+// Gives the window back its plain rectangle.
+void ClearShape(std::uint32_t window);
+// True when a compositing manager owns the screen (an X compositor, or the window
+// manager of a Wayland compositor's X server): it shows the window's pixels by alpha.
+bool CompositorRunning();
+// Sends what is queued and waits until the server has handled it.
+void Sync();
+
+}  // namespace qtk::x11
