@@ -140,7 +140,9 @@ TEST(ShapedWindow, PaintsItsSurfaceExactlyAtTheScreensRatio) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->isShaped());
   const DeviceMap map{window->devicePixelRatioF()};
-  if (const char* scale = std::getenv("QT_SCALE_FACTOR")) EXPECT_DOUBLE_EQ(map.ratio, std::atof(scale));
+  if (const char* scale = std::getenv("QT_SCALE_FACTOR")) {
+    EXPECT_DOUBLE_EQ(map.ratio, std::atof(scale));
+  }
   const QImage& surface = window->surface();
   ASSERT_EQ(surface.size(), map.Size(window->size()));
   EXPECT_EQ(WrongPixels(surface, shape, map, QMargins(f.left, f.top, f.right, f.bottom), picture,
