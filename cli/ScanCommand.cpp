@@ -1,0 +1,178 @@
+#include "cli/ScanCommand.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "app/ScanOverflow.h"
+#include "cli/Failure.h"
+#include "cli/Language.h"
+#include "cli/Progress.h"
+#include "platform/forms/TextFile.h"
+#include "rgnfile/RgpWriter.h"
+#include "scan/KeyedScan.h"
+#include "scan/PixelScan.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// NAME.rgp for NAME.ext: the last extension is replaced (a name without one gets it).
+std::u16string RgpName(const std::u16string& bitmap) {
+  const std::size_t slash = bitmap.rfind(u'/');
+  const std::size_t start = slash == std::u16string::npos ? 0 : slash + 1;
+  std::u16string name = bitmap.substr(start);
+  const std::size_t dot = name.rfind(u'.');
+  if (dot != std::u16string::npos && dot > 0) name.resize(dot);
+  return name + u".rgp";
+}
+
+std::u16string Folder(const std::u16string& bitmap) {
+  const std::size_t slash = bitmap.rfind(u'/');
+  return slash == std::u16string::npos ? std::u16string() : bitmap.substr(0, slash + 1);
+}
+
+// The main window's tables: kTableLast + 1 slots each, zero pages until used, one
+// pair per worker for the whole batch.
+struct Tables {
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  std::unique_ptr<scan::PixelRec[], Free> Pixels{
+      static_cast<scan::PixelRec*>(std::calloc(rgnfile::kTableLast + 1, sizeof(scan::PixelRec)))};
+  std::unique_ptr<rgnfile::RunRec[], Free> Runs{
+      static_cast<rgnfile::RunRec*>(std::calloc(rgnfile::kTableLast + 1, sizeof(rgnfile::RunRec)))};
+  std::int32_t PixelCount = 0;
+  std::int32_t RunCount = 0;
+};
+
+// The bitmap is never its own project file (also under another name).
+void RefuseSameFile(const std::u16string& bitmap, const std::u16string& output) {
+  struct stat a {}, b {};
+  if (::stat(forms::ToUtf8(bitmap).c_str(), &a) != 0) return;  // the load reports it
+  if (::stat(forms::ToUtf8(output).c_str(), &b) != 0) return;
+  if (a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
+    throw TaskError(Say("ファイル「" + PathText(output) + "」はビットマップ「" + PathText(bitmap) +
+                            "」そのものなので、書き込みません。",
+                        "project file '" + PathText(output) + "' is the bitmap '" +
+                            PathText(bitmap) + "' itself: it is not overwritten."));
+  }
+}
+
+// One bitmap as the main window's creation command does it (for default options).
+void ScanOne(const std::u16string& bitmap, const std::u16string& output, const ScanRequest& request,
+             const Platform& platform, Tables& t, std::int16_t fileNumber) {
+  RefuseSameFile(bitmap, output);
+  const bool alpha = request.key.alphaBelow > 0 && platform.loadWithAlpha;
+  const forms::Picture picture = alpha ? platform.loadWithAlpha(bitmap) : forms::LoadPicture(bitmap);
+  const scan::PixelView view{picture.Bits(), picture.Width(), picture.Height(), picture.Stride()};
+  t.PixelCount = 0;
+  t.RunCount = 0;
+  if (request.key.IsDefault()) {
+    if (scan::CollectShapePixels(view, t.Pixels.get(), t.PixelCount) == scan::ScanStatus::TooManyPixels)
+      throw app::ScanOverflow(bitmap, rgnfile::kTableLast);
+    scan::MergeRuns(t.Pixels.get(), t.PixelCount, t.Runs.get(), t.RunCount);
+  } else if (scan::KeyedScan(view, request.key, t.Runs.get(), t.RunCount) ==
+             scan::ScanStatus::TooManyPixels) {
+    throw app::ScanOverflow(bitmap, rgnfile::kTableLast);
+  }
+  rgnfile::WriteRgpFile(output, t.Runs.get(), t.RunCount, fileNumber);
+}
+
+// Two bitmaps of one batch whose project files would be the same file: the later
+// ones are refused, so no result overwrites another.
+std::vector<bool> SharedOutputs(const std::vector<std::u16string>& outputs) {
+  std::vector<bool> shared(outputs.size(), false);
+  std::map<std::string, std::size_t> seen;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::path(forms::ToUtf8(outputs[i])), ec);
+    const std::string key = ec ? forms::ToUtf8(outputs[i]) : p.string();
+    if (!seen.emplace(key, i).second) shared[i] = true;
+  }
+  return shared;
+}
+
+}  // namespace
+
+std::vector<std::u16string> ScanOutputs(const ScanRequest& request) {
+  if (!request.output.empty() && request.bitmaps.size() != 1) {
+    throw UsageError(Say("-o はビットマップが 1 つのときだけ使えます。複数のときは -d を使ってください。",
+                         "-o takes exactly one bitmap; use -d for several."));
+  }
+  std::vector<std::u16string> outputs;
+  for (const std::u16string& bitmap : request.bitmaps) {
+    if (!request.output.empty()) {
+      outputs.push_back(request.output);
+    } else if (!request.outputDir.empty()) {
+      std::u16string dir = request.outputDir;
+      if (dir.back() != u'/') dir += u'/';
+      outputs.push_back(dir + RgpName(bitmap));
+    } else {
+      outputs.push_back(Folder(bitmap) + RgpName(bitmap));
+    }
+  }
+  return outputs;
+}
+
+int RunScan(const ScanRequest& request, const Platform& platform) {
+  const std::vector<std::u16string> outputs = ScanOutputs(request);
+  if (!request.outputDir.empty()) {
+    // The output folder is made when missing; a failure shows on the first file.
+    std::error_code ec;
+    fs::create_directories(fs::path(forms::ToUtf8(request.outputDir)), ec);
+  }
+  const std::vector<bool> shared = SharedOutputs(outputs);
+  const std::size_t total = request.bitmaps.size();
+  std::shared_ptr<void> pictures = platform.startPictures ? platform.startPictures() : nullptr;
+
+  unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
+  // Each worker writes under its own file number of the toolkit's table.
+  jobs = static_cast<unsigned>(std::min<std::size_t>({std::size_t{jobs}, total, std::size_t(forms::kMaxFileNumber - 1)}));
+  jobs = std::max(jobs, 1u);
+
+  Progress progress(total, StdoutIsTerminal());
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  auto work = [&](unsigned worker) {
+    std::unique_ptr<Tables> tables;
+    for (std::size_t i = next++; i < total; i = next++) {
+      try {
+        if (shared[i]) {
+          throw TaskError(Say("ファイル「" + PathText(outputs[i]) + "」はほかのビットマップの出力と重なるため、ビットマップ「" +
+                                  PathText(request.bitmaps[i]) + "」のリージョンは書き込みません。",
+                              "project file '" + PathText(outputs[i]) +
+                                  "' is also the output of another bitmap: bitmap '" +
+                                  PathText(request.bitmaps[i]) + "' is not written there."));
+        }
+        if (!tables) {
+          tables = std::make_unique<Tables>();
+          if (!tables->Pixels || !tables->Runs) throw std::bad_alloc();
+        }
+        ScanOne(request.bitmaps[i], outputs[i], request, platform, *tables,
+                static_cast<std::int16_t>(worker + 1));
+      } catch (...) {
+        failed = true;
+        progress.Fail(FailureText(std::current_exception()));
+      }
+      progress.Tick();
+    }
+  };
+  if (jobs == 1) {
+    work(0);
+  } else {
+    std::vector<std::jthread> workers;
+    for (unsigned w = 0; w < jobs; ++w) workers.emplace_back(work, w);
+  }
+  progress.Finish();
+  return failed ? 1 : 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,254 @@
+// `rgnform scan` and `rgnform info` as a user runs them: where the files go, a batch
+// with bad bitmaps in it, the keying options on the command line, the refusals, the
+// messages in both languages and the help texts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/cli/RunTool.h"
+#include "tests/support/AsciiBitmap.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::ReadFile;
+using clitest::RunTool;
+
+const rgntest::AsciiRows kWorkedExample = {"######", "#.##.r", "######"};
+const std::string kWorkedExampleRgp = " 2; 1; 2\r\n 5; 1; 1\r\n 1; 2; 5\r\n";
+
+int Lines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+TEST(ScanTool, OutputGoesBesideTheBitmapIntoAFolderOrToTheNamedFile) {
+  rgntest::TempDir dir;
+  rgntest::WriteAsciiBitmap(dir / "fig.bmp", kWorkedExample);
+  rgntest::WriteAsciiBitmap(dir / "two.dots.bmp", kWorkedExample);
+  fs::create_directory(dir / "out");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    fs::path written;
+  } cases[] = {
+      {"beside the bitmap", {(dir / "fig.bmp").string()}, dir / "fig.rgp"},
+      {"last extension replaced", {(dir / "two.dots.bmp").string()}, dir / "two.dots.rgp"},
+      {"-d folder", {"-d", (dir / "out").string(), (dir / "fig.bmp").string()}, dir / "out" / "fig.rgp"},
+      {"-d folder made when missing", {"-d", (dir / "new" / "sub").string(), (dir / "fig.bmp").string()},
+       dir / "new" / "sub" / "fig.rgp"},
+      {"-o file, no extension added", {(dir / "fig.bmp").string(), "-o", (dir / "shape").string()}, dir / "shape"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"scan"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = RunTool(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "") << "no progress bar when stdout is no terminal";
+    EXPECT_EQ(ReadFile(c.written), kWorkedExampleRgp);
+  }
+}
+
+TEST(ScanTool, BatchWithBadBitmapsReportsEachAndDoesTheRest) {
+  rgntest::TempDir dir;
+  std::vector<std::string> args{"scan", "-j", "3", "-d", dir.path().string()};
+  for (int i = 0; i < 6; ++i) {
+    const fs::path p = dir / ("good" + std::to_string(i) + ".bmp");
+    rgntest::WriteAsciiBitmap(p, kWorkedExample);
+    args.push_back(p.string());
+    if (i == 2) args.push_back((dir / "missing.bmp").string());
+    if (i == 4) {
+      rgntest::WriteBytes(dir / "text.bmp", {'h', 'e', 'l', 'l', 'o'});
+      args.push_back((dir / "text.bmp").string());
+    }
+  }
+  const auto r = RunTool(args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Lines(r.err), 2) << r.err;
+  EXPECT_NE(r.err.find("bitmap '" + (dir / "missing.bmp").string() + "' not found."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("bitmap '" + (dir / "text.bmp").string() + "' is not a picture file."), std::string::npos)
+      << r.err;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(ReadFile(dir / ("good" + std::to_string(i) + ".rgp")), kWorkedExampleRgp);
+  EXPECT_FALSE(fs::exists(dir / "missing.rgp"));
+  EXPECT_FALSE(fs::exists(dir / "text.rgp"));
+}
+
+TEST(ScanTool, RefusesToOverwriteTheBitmapOrOneOutputTwice) {
+  rgntest::TempDir dir;
+  rgntest::WriteAsciiBitmap(dir / "a.bmp", kWorkedExample);
+  const std::string before = ReadFile(dir / "a.bmp");
+  fs::create_hard_link(dir / "a.bmp", dir / "alias.rgp");
+  auto r = RunTool({"scan", (dir / "a.bmp").string(), "-o", (dir / "alias.rgp").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("is the bitmap"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(dir / "a.bmp"), before);
+
+  // a.bmp and a.png would both become a.rgp: the first is written, the second refused.
+  fs::create_directory(dir / "b");
+  rgntest::WriteAsciiBitmap(dir / "b" / "a.png", {"###", "###", "###"});
+  r = RunTool({"scan", "-d", (dir / "out").string(), (dir / "a.bmp").string(), (dir / "b" / "a.png").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Lines(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find("also the output of another bitmap"), std::string::npos) << r.err;
+}
+
+TEST(ScanTool, KeyingOptionsReachTheScan) {
+  rgntest::TempDir dir;
+  // Green background, a white eye inside a black figure, a speck.
+  const rgntest::AsciiLegend legend{{'g', 0x00FF00}, {'#', 0x000000}, {'.', 0xFFFFFF}};
+  rgntest::WriteAsciiBitmap(dir / "k.bmp", {"gggggg", "g####g", "g#..#g", "g####g", "gggggg", "g#gggg", "gggggg"},
+                            legend);
+  const fs::path out = dir / "k.rgp";
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string rgp;
+  } cases[] = {
+      {"default: green is shape", {},
+       " 1; 1; 5\r\n 1; 2; 1\r\n 4; 2; 2\r\n 1; 3; 5\r\n 1; 4; 5\r\n 1; 5; 5\r\n 1; 6; 5\r\n"},
+      {"--key", {"--key", "#00FF00"}, " 1; 1; 4\r\n 1; 2; 4\r\n 1; 3; 4\r\n 1; 5; 1\r\n"},
+      {"--key with --min-island", {"--key", "#00ff00", "--min-island", "2"}, " 1; 1; 4\r\n 1; 2; 4\r\n 1; 3; 4\r\n"},
+      {"--key twice", {"--key", "#00FF00", "--key", "white"}, " 1; 1; 4\r\n 1; 2; 1\r\n 4; 2; 1\r\n 1; 3; 4\r\n 1; 5; 1\r\n"},
+      {"--all-rows", {"--key", "#00FF00", "--all-rows"}, " 1; 1; 4\r\n 1; 2; 4\r\n 1; 3; 4\r\n 1; 5; 1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"scan", (dir / "k.bmp").string(), "-o", out.string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto r = RunTool(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(out), c.rgp);
+  }
+}
+
+TEST(ScanTool, CommandLinesItCannotFollowExitWithTwo) {
+  rgntest::TempDir dir;
+  rgntest::WriteAsciiBitmap(dir / "a.bmp", kWorkedExample);
+  const std::string a = (dir / "a.bmp").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {"frobnicate"},
+      {"scan"},
+      {"scan", a, a, "-o", (dir / "x.rgp").string()},
+      {"scan", a, "--key", "red"},
+      {"scan", a, "--key", "#12345"},
+      {"scan", a, "--tolerance", "256"},
+      {"scan", a, "--tolerance", "many"},
+      {"scan", a, "--alpha-below", "-1"},
+      {"scan", a, "--background", "sky"},
+      {"scan", a, "-o", (dir / "x.rgp").string(), "-d", dir.path().string()},
+      {"info"},
+  };
+  for (const auto& args : cases) {
+    std::string line;
+    for (const auto& a2 : args) line += a2 + " ";
+    SCOPED_TRACE(line);
+    const auto r = RunTool(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("rgnform: ", 0), 0u) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "x.rgp"));
+  EXPECT_FALSE(fs::exists(dir / "a.rgp"));
+}
+
+TEST(ScanTool, MessagesFollowTheLocale) {
+  rgntest::TempDir dir;
+  const std::string missing = (dir / "none.bmp").string();
+  const std::string ja = "rgnform: ビットマップ「" + missing + "」が見つかりません。\n";
+  const std::string en = "rgnform: bitmap '" + missing + "' not found.\n";
+  struct Case {
+    std::vector<std::string> env;
+    const std::string& expected;
+  } cases[] = {
+      {{}, en},
+      {{"LANG=ja_JP.UTF-8"}, ja},
+      {{"LANG=C", "LC_MESSAGES=ja_JP.UTF-8"}, ja},
+      {{"LANG=ja_JP.UTF-8", "LC_ALL=C"}, en},
+      {{"LANG=en_US.UTF-8", "LC_ALL=ja_JP.eucJP"}, ja},
+      {{"LANG=ja_JP.UTF-8", "LC_ALL="}, ja},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env.empty() ? std::string("(none)") : c.env.back());
+    const auto r = RunTool({"scan", missing}, c.env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.expected);
+  }
+  // The same Japanese texts as the main window, in one line.
+  rgntest::WriteAsciiBitmap(dir / "big.bmp", rgntest::AsciiRows(1002, std::string(1002, '#')));
+  const auto r = RunTool({"scan", (dir / "big.bmp").string()}, {"LANG=ja_JP.UTF-8"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "rgnform: ビットマップ「" + (dir / "big.bmp").string() +
+                       "」は白以外の点が多すぎるため、リージョンを作成できません。 白以外の点は 1,000,000 "
+                       "個までにしてください。\n");
+}
+
+TEST(ScanTool, UnwritableProjectFileIsReportedWithItsReason) {
+  rgntest::TempDir dir;
+  rgntest::WriteAsciiBitmap(dir / "a.bmp", kWorkedExample);
+  const std::string target = (dir / "no" / "x.rgp").string();
+  auto r = RunTool({"scan", (dir / "a.bmp").string(), "-o", target}, {"LANG=ja_JP.UTF-8"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "rgnform: ファイル「" + target + "」を作成できません。 ファイルまたはフォルダが見つかりません。\n");
+  r = RunTool({"scan", (dir / "a.bmp").string(), "-o", target});
+  EXPECT_EQ(r.err, "rgnform: cannot create file '" + target + "': No such file or directory.\n");
+}
+
+TEST(InfoTool, FiguresOfTheFileAndItsRegion) {
+  rgntest::TempDir dir;
+  // Two overlapping runs in row 1 and one in row 2 that is equal to their union.
+  {
+    std::FILE* f = std::fopen((dir / "o.rgp").c_str(), "wb");
+    std::fputs(" 2; 1; 4\r\n 4; 1; 3\r\n 2; 2; 5\r\n 9; 4; 1\r\n", f);
+    std::fclose(f);
+  }
+  auto r = RunTool({"info", (dir / "o.rgp").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "runs              4\n"
+            "shape pixels      11\n"
+            "bounding box      (2, 1) - (10, 5)  8 x 4\n"
+            "region            2 rectangles in 2 bands\n");
+  r = RunTool({"info", "--json", (dir / "o.rgp").string()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\"runs\": 4"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"shape_pixels\": 11"), std::string::npos);
+  EXPECT_NE(r.out.find("\"rectangles\": 2"), std::string::npos);
+  EXPECT_NE(r.out.find("\"bands\": 2"), std::string::npos);
+
+  {
+    std::FILE* f = std::fopen((dir / "bad.rgp").c_str(), "wb");
+    std::fputs(" 1; 1; 1\r\n 1;; 2\r\n", f);
+    std::fclose(f);
+  }
+  r = RunTool({"info", (dir / "bad.rgp").string()}, {"LANG=ja_JP.UTF-8"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "rgnform: リージョンプロジェクトファイル「" + (dir / "bad.rgp").string() +
+                       "」の 2 行目が正しくありません。\n");
+}
+
+TEST(HelpTexts, EverySubcommandExplainsItself) {
+  for (const char* sub : {"", "scan", "info"}) {
+    for (const char* lang : {"LANG=C", "LANG=ja_JP.UTF-8"}) {
+      SCOPED_TRACE(std::string(sub) + " " + lang);
+      std::vector<std::string> args;
+      if (*sub != '\0') args.push_back(sub);
+      args.push_back("--help");
+      const auto r = RunTool(args, {lang});
+      EXPECT_EQ(r.status, 0);
+      EXPECT_NE(r.out.find("Usage: rgnform"), std::string::npos) << r.out;
+      if (*sub != 0) {
+        EXPECT_NE(r.out.find(sub), std::string::npos);
+      }
+    }
+  }
+  const auto r = RunTool({"--help"}, {"LANG=ja_JP.UTF-8"});
+  EXPECT_NE(r.out.find("ビットマップ"), std::string::npos) << r.out;
+}
+
+}  // namespace
