@@ -7,14 +7,14 @@
 #include "cli/KeyArguments.h"
 #include "cli/Language.h"
 #include "cli/ScanCommand.h"
-#include "cli/Utf16.h"
+#include "platform/forms/Utf8.h"
 
 namespace cli {
 namespace {
 
 std::vector<std::u16string> Paths(const std::vector<std::string>& args) {
   std::vector<std::u16string> out;
-  for (const std::string& a : args) out.push_back(FromUtf8(a));
+  for (const std::string& a : args) out.push_back(forms::FromUtf8(a));
   return out;
 }
 
@@ -52,8 +52,8 @@ class ScanCmd : public Command {
   int Run(int&, char**) override {
     ScanRequest request;
     request.bitmaps = Paths(bitmaps_);
-    request.output = FromUtf8(output_);
-    request.outputDir = FromUtf8(outputDir_);
+    request.output = forms::FromUtf8(output_);
+    request.outputDir = forms::FromUtf8(outputDir_);
     if (jobs_ < 0) throw UsageError(Say("-j は 1 以上の数にしてください。", "-j: give a number of 1 or more."));
     request.jobs = static_cast<unsigned>(jobs_);
     request.key = ToKeyOptions(key_);
@@ -80,7 +80,7 @@ class InfoCmd : public Command {
     sub_->add_flag("--json", json_, Say("JSON で出力します", "Print JSON"));
   }
   bool Chosen() const override { return sub_->parsed(); }
-  int Run(int&, char**) override { return RunInfo(FromUtf8(file_), json_); }
+  int Run(int&, char**) override { return RunInfo(forms::FromUtf8(file_), json_); }
 
  private:
   CLI::App* sub_ = nullptr;

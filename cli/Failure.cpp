@@ -7,8 +7,10 @@
 #include "app/Messages.h"
 #include "app/ScanOverflow.h"
 #include "cli/Language.h"
+#include "platform/forms/FileIdentity.h"
 #include "platform/forms/PictureError.h"
 #include "platform/forms/TextFile.h"
+#include "platform/forms/Utf8.h"
 #include "platform/x11/ForeignWindow.h"
 #include "rgnfile/RgpMessages.h"
 #include "shape/RgnShapeError.h"
@@ -112,6 +114,9 @@ std::string FailureText(std::exception_ptr error) {
     return Say(Ja(app::TooManyPixelsMessage(e.path, e.limit)),
                "bitmap " + Quote(e.path) + " has too many non-white pixels to make a region: " +
                    "at most 1,000,000 are allowed.");
+  } catch (const forms::SameFileError& e) {
+    return Say(Ja(app::SameFileMessage(e.path)),
+               "project file " + Quote(e.path) + " is the bitmap itself: give another name.");
   } catch (const forms::FileError& e) {
     return Say(Ja(rgnfile::FileErrorMessage(e)), FileEn(e));
   } catch (const rgnfile::RgpFormatError& e) {

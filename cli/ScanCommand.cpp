@@ -1,7 +1,5 @@
 #include "cli/ScanCommand.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -14,7 +12,9 @@
 #include "cli/Failure.h"
 #include "cli/Language.h"
 #include "cli/Progress.h"
+#include "platform/forms/FileIdentity.h"
 #include "platform/forms/TextFile.h"
+#include "platform/forms/Utf8.h"
 #include "rgnfile/RgpWriter.h"
 #include "scan/KeyedScan.h"
 #include "scan/PixelScan.h"
@@ -53,23 +53,10 @@ struct Tables {
   std::int32_t RunCount = 0;
 };
 
-// The bitmap is never its own project file (also under another name).
-void RefuseSameFile(const std::u16string& bitmap, const std::u16string& output) {
-  struct stat a {}, b {};
-  if (::stat(forms::ToUtf8(bitmap).c_str(), &a) != 0) return;  // the load reports it
-  if (::stat(forms::ToUtf8(output).c_str(), &b) != 0) return;
-  if (a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
-    throw TaskError(Say("ファイル「" + PathText(output) + "」はビットマップ「" + PathText(bitmap) +
-                            "」そのものなので、書き込みません。",
-                        "project file '" + PathText(output) + "' is the bitmap '" +
-                            PathText(bitmap) + "' itself: it is not overwritten."));
-  }
-}
-
 // One bitmap as the main window's creation command does it (for default options).
 void ScanOne(const std::u16string& bitmap, const std::u16string& output, const ScanRequest& request,
              const Platform& platform, Tables& t, std::int16_t fileNumber) {
-  RefuseSameFile(bitmap, output);
+  forms::RefuseSameFile(output, bitmap);
   const bool alpha = request.key.alphaBelow > 0 && platform.loadWithAlpha;
   const forms::Picture picture = alpha ? platform.loadWithAlpha(bitmap) : forms::LoadPicture(bitmap);
   const scan::PixelView view{picture.Bits(), picture.Width(), picture.Height(), picture.Stride()};

@@ -86,7 +86,7 @@ TEST(ScanTool, RefusesToOverwriteTheBitmapOrOneOutputTwice) {
   fs::create_hard_link(dir / "a.bmp", dir / "alias.rgp");
   auto r = RunTool({"scan", (dir / "a.bmp").string(), "-o", (dir / "alias.rgp").string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("is the bitmap"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "rgnform: project file '" + (dir / "alias.rgp").string() + "' is the bitmap itself: give another name.\n");
   EXPECT_EQ(ReadFile(dir / "a.bmp"), before);
 
   // a.bmp and a.png would both become a.rgp: the first is written, the second refused.
