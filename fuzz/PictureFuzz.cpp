@@ -2,8 +2,8 @@
 // picture loader (Qt decoders behind our size and truncation checks), then the scan
 // into the fixed 1,000,000-slot tables. A file is either refused with a PictureError of
 // a known kind or decoded to a picture the scan takes; the scan never writes past its
-// tables, keeps every invariant of its lists, and its one-pass form gives exactly what
-// the two-step form gives.
+// tables, keeps every invariant of its lists, its one-pass form gives exactly what
+// the two-step form gives, and every vector kernel gives what the portable one gives.
 #include <unistd.h>
 
 #include <cstddef>
@@ -18,6 +18,7 @@
 #include "platform/qt/Toolkit.h"
 #include "rgnfile/RunRec.h"
 #include "scan/PixelScan.h"
+#include "scan/ShapeChunk.h"
 
 namespace {
 
@@ -140,5 +141,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(onePass.runs[i].X == twoStep.runs[i].X && onePass.runs[i].Y == twoStep.runs[i].Y &&
             onePass.runs[i].Width == twoStep.runs[i].Width);
   }
+
+  // Each other kernel (the vector ones against the portable one) gives the same lists.
+  using scan::detail::Kernel;
+  static Tables other;
+  const Kernel fastest = scan::detail::ActiveKernel();
+  for (Kernel k : {Kernel::Portable, Kernel::Sse2, Kernel::Avx2}) {
+    if (k == fastest || !scan::detail::UseKernel(k)) continue;
+    other.Guard();
+    std::int32_t pixelCount2 = -1, runCount2 = -1;
+    Check(scan::ScanShape(view, other.pixels.get(), pixelCount2, other.runs.get(), runCount2) == status);
+    other.CheckGuard();
+    if (status != scan::ScanStatus::Ok) continue;  // a full table: only the status counts
+    Check(pixelCount2 == pixelCount1 && runCount2 == runCount1);
+    for (std::int32_t i = 1; i <= pixelCount1; ++i)
+      Check(other.pixels[i].X == onePass.pixels[i].X && other.pixels[i].Y == onePass.pixels[i].Y);
+    for (std::int32_t i = 1; i <= runCount1; ++i)
+      Check(other.runs[i].X == onePass.runs[i].X && other.runs[i].Y == onePass.runs[i].Y &&
+            other.runs[i].Width == onePass.runs[i].Width);
+  }
+  scan::detail::UseKernel(fastest);
   return 0;
 }

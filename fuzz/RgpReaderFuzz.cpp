@@ -1,9 +1,10 @@
 // The .rgp reader on arbitrary bytes: it either yields records or throws
 // RgpFormatError with a known kind and a line inside the text; it never writes past
-// the table. Two oracles on top: the text fed in two pieces (split where the first
-// byte says) gives the same result as the text in one piece, and what it read, written
-// out again by the writer, reads back to the same records. The whole input is the text
-// (so valid files are seeds as they stand); the split point comes from a hash of it.
+// the table. Oracles on top: the text fed in two pieces (split where a hash of it says)
+// and fed byte by byte gives the same result as the text in one piece, every kernel of
+// the reader gives the same result, and what it read, written out again by the writer,
+// reads back to the same records. The whole input is the text (so valid files are
+// seeds as they stand).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "rgnfile/RgpFormatError.h"
+#include "rgnfile/RgpLineKernel.h"
 #include "rgnfile/RgpReader.h"
 #include "rgnfile/RgpWriter.h"
 #include "rgnfile/RunRec.h"
@@ -49,13 +51,20 @@ std::int64_t LinesIn(std::string_view text) {
   return 1 + std::count(text.begin(), text.end(), '\n');
 }
 
+// Feeds the text in two pieces split at `split`, or one byte at a time for kByteByByte.
+constexpr std::size_t kByteByByte = SIZE_MAX;
+
 Outcome Parse(std::string_view text, std::size_t split, RunRec* table, std::int32_t capacity) {
   Outcome out;
   table[capacity + 1] = kGuard;
   rgnfile::RgpParser parser(table, capacity);
   try {
-    parser.Feed(text.data(), text.data() + split);
-    parser.Feed(text.data() + split, text.data() + text.size());
+    if (split == kByteByByte) {
+      for (const char& c : text) parser.Feed(&c, &c + 1);
+    } else {
+      parser.Feed(text.data(), text.data() + split);
+      parser.Feed(text.data() + split, text.data() + text.size());
+    }
     parser.Finish();
     out.ok = true;
     out.count = parser.count();
@@ -67,6 +76,12 @@ Outcome Parse(std::string_view text, std::size_t split, RunRec* table, std::int3
   Check(SameRec(table[capacity + 1], kGuard));
   Check(parser.count() >= 0 && parser.count() <= capacity);
   return out;
+}
+
+void CheckSame(const Outcome& a, const RunRec* ta, const Outcome& b, const RunRec* tb) {
+  Check(a.ok == b.ok && a.count == b.count);
+  if (!a.ok) Check(a.kind == b.kind && a.line == b.line);
+  for (std::int32_t i = 1; i <= a.count; ++i) Check(SameRec(ta[i], tb[i]));
 }
 
 void CheckOutcome(const Outcome& o, std::string_view text, std::int32_t capacity) {
@@ -112,13 +127,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(SameRec(large[rgnfile::kTableLast + 1], kGuard));
 
-  // Split feeding must not change anything.
+  // Split feeding, byte-by-byte feeding and the kernel must not change anything.
   const Outcome a = Parse(text, 0, whole, kSmallCapacity);
-  const Outcome b = Parse(text, split, pieces, kSmallCapacity);
   CheckOutcome(a, text, kSmallCapacity);
-  Check(a.ok == b.ok && a.count == b.count);
-  if (!a.ok) Check(a.kind == b.kind && a.line == b.line);
-  for (std::int32_t i = 1; i <= a.count; ++i) Check(SameRec(whole[i], pieces[i]));
+  CheckSame(a, whole, Parse(text, split, pieces, kSmallCapacity), pieces);
+  CheckSame(a, whole, Parse(text, kByteByByte, pieces, kSmallCapacity), pieces);
+  using rgnfile::detail::Kernel;
+  const Kernel fastest = rgnfile::detail::ActiveKernel();
+  for (Kernel k : {Kernel::Bytes, Kernel::Fields, Kernel::Lines}) {
+    if (k == fastest || !rgnfile::detail::UseKernel(k)) continue;
+    CheckSame(a, whole, Parse(text, 0, pieces, kSmallCapacity), pieces);
+  }
+  rgnfile::detail::UseKernel(fastest);
 
   // Round trip through the writer.
   if (a.ok) {

@@ -85,7 +85,9 @@ const char* RgpParser::FastField(const char* p) {
 }
 
 void RgpParser::Feed(const char* p, const char* end) {
-  static const bool lineKernel = detail::HasLineKernel();
+  const detail::Kernel kernel = detail::ActiveKernel();
+  const bool lineKernel = kernel == detail::Kernel::Lines;
+  const bool fieldKernel = kernel != detail::Kernel::Bytes;
   while (p < end) {
     if (phase_ == Phase::Expect && lineKernel && field_ == 0 && !afterSeparator_) {
       // Whole lines of the writer's own layout, while the table has room.
@@ -97,7 +99,7 @@ void RgpParser::Feed(const char* p, const char* end) {
         p += n;
       }
     }
-    if (phase_ == Phase::Expect) {
+    if (phase_ == Phase::Expect && fieldKernel) {
       bool lineStart = false;
       while (end - p >= kFastMargin) {
         const char* q = FastField(p);

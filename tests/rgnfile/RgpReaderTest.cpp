@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "platform/forms/FileSeam.h"
 #include "platform/forms/TextFile.h"
+#include "rgnfile/RgpLineKernel.h"
 #include "rgnfile/RgpWriter.h"
 
 namespace {
@@ -31,20 +32,83 @@ std::vector<RunRec>& Table() {
   return table;
 }
 
-Records Parse(std::string_view text, bool byteByByte) {
+using rgnfile::detail::Kernel;
+
+const char* Name(Kernel k) {
+  switch (k) {
+    case Kernel::Bytes: return "bytes kernel";
+    case Kernel::Fields: return "fields kernel";
+    case Kernel::Lines: return "lines kernel";
+  }
+  return "?";
+}
+
+// The reader's kernels this processor runs.
+std::vector<Kernel> Kernels() {
+  std::vector<Kernel> out;
+  for (Kernel k : {Kernel::Bytes, Kernel::Fields, Kernel::Lines})
+    if (rgnfile::detail::KernelAvailable(k)) out.push_back(k);
+  return out;
+}
+
+// Makes the reader use one kernel while it lives.
+class KernelScope {
+ public:
+  explicit KernelScope(Kernel k) : saved_(rgnfile::detail::ActiveKernel()) {
+    EXPECT_TRUE(rgnfile::detail::UseKernel(k));
+  }
+  ~KernelScope() { rgnfile::detail::UseKernel(saved_); }
+  KernelScope(const KernelScope&) = delete;
+  KernelScope& operator=(const KernelScope&) = delete;
+
+ private:
+  Kernel saved_;
+};
+
+// How a text reaches the reader. The fast paths need 48 bytes ahead of them, more than
+// most table rows have; Padded adds blanks behind the text (accepted after the last
+// record, and behind every fault below), so each of its bytes is read with room ahead.
+enum class Feeding { Whole, Padded, ByteByByte };
+
+const char* Name(Feeding f) {
+  switch (f) {
+    case Feeding::Whole: return "fed whole";
+    case Feeding::Padded: return "fed whole, padded";
+    case Feeding::ByteByByte: return "fed byte by byte";
+  }
+  return "?";
+}
+
+Records Parse(std::string_view text, Feeding feeding = Feeding::Whole) {
   RunRec* table = Table().data();
   std::int32_t n = 0;
-  if (byteByByte) {
+  if (feeding == Feeding::ByteByByte) {
     rgnfile::RgpParser parser(table);
     for (char c : text) parser.Feed(&c, &c + 1);
     parser.Finish();
     n = parser.count();
+  } else if (feeding == Feeding::Padded) {
+    const std::string padded = std::string(text) + std::string(64, ' ');
+    rgnfile::ParseRgpText(padded, table, n);
   } else {
     rgnfile::ParseRgpText(text, table, n);
   }
   Records out;
   for (int i = 1; i <= n; ++i) out.push_back({table[i].X, table[i].Y, table[i].Width});
   return out;
+}
+
+// Runs `check` once for every kernel and feeding, each under its trace.
+template <typename Check>
+void OnEveryPath(Check check) {
+  for (Kernel k : Kernels()) {
+    KernelScope scope(k);
+    SCOPED_TRACE(Name(k));
+    for (Feeding f : {Feeding::Whole, Feeding::Padded, Feeding::ByteByByte}) {
+      SCOPED_TRACE(Name(f));
+      check(f);
+    }
+  }
 }
 
 struct Layout {
@@ -56,8 +120,7 @@ struct Layout {
 class AcceptedLayouts : public testing::TestWithParam<Layout> {};
 
 TEST_P(AcceptedLayouts, ReadTheRecords) {
-  EXPECT_EQ(Parse(GetParam().text, false), GetParam().records);
-  EXPECT_EQ(Parse(GetParam().text, true), GetParam().records);
+  OnEveryPath([this](Feeding f) { EXPECT_EQ(Parse(GetParam().text, f), GetParam().records); });
 }
 
 const Records kExample = {{2, 1, 2}, {5, 1, 1}, {1, 2, 5}};
@@ -90,17 +153,16 @@ struct Fault {
 class MalformedText : public testing::TestWithParam<Fault> {};
 
 TEST_P(MalformedText, IsRefusedWithItsKindAndLine) {
-  for (bool byteByByte : {false, true}) {
-    SCOPED_TRACE(byteByByte ? "fed byte by byte" : "fed whole");
+  OnEveryPath([this](Feeding f) {
     try {
-      Parse(GetParam().text, byteByByte);
+      Parse(GetParam().text, f);
       ADD_FAILURE() << "accepted";
     } catch (const RgpFormatError& e) {
       EXPECT_EQ(e.kind, GetParam().kind);
       EXPECT_EQ(e.line, GetParam().line);
       EXPECT_TRUE(e.path.empty());
     }
-  }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,56 +233,70 @@ TEST(RgpReader, LinesAmidALongFileReadAsAlone) {
       {"below range", " 1;-2147483649; 2\r\n", {}, RgpErrorKind::NumberOutOfRange},
   };
   const std::string pad = Repeated(10);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string text = pad + c.line + pad;
-    try {
-      Records got = Parse(text, false);
-      ASSERT_TRUE(!c.record.empty()) << "accepted";
-      ASSERT_EQ(got.size(), 21u);
-      EXPECT_EQ(got[10], c.record);
-      EXPECT_EQ(got[9], (std::vector<int>{1, 1, 1}));
-      EXPECT_EQ(got[11], (std::vector<int>{1, 1, 1}));
-    } catch (const RgpFormatError& e) {
-      EXPECT_TRUE(c.record.empty()) << e.what();
-      EXPECT_EQ(e.kind, c.kind);
-      EXPECT_EQ(e.line, 11);
+  for (Kernel k : Kernels()) {
+    KernelScope scope(k);
+    SCOPED_TRACE(Name(k));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::string text = pad + c.line + pad;
+      try {
+        Records got = Parse(text);
+        ASSERT_TRUE(!c.record.empty()) << "accepted";
+        ASSERT_EQ(got.size(), 21u);
+        EXPECT_EQ(got[10], c.record);
+        EXPECT_EQ(got[9], (std::vector<int>{1, 1, 1}));
+        EXPECT_EQ(got[11], (std::vector<int>{1, 1, 1}));
+      } catch (const RgpFormatError& e) {
+        EXPECT_TRUE(c.record.empty()) << e.what();
+        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_EQ(e.line, 11);
+      }
     }
   }
 }
 
 TEST(RgpReader, RecordBeyondTheTableIsRefusedBeforeItIsStored) {
-  // A table of 3 slots (capacity 2) with a guard slot behind it.
-  std::vector<RunRec> area(4, RunRec{-7, -7, -7});
-  rgnfile::RgpParser parser(area.data(), 2);
-  const std::string text = Repeated(3);
-  try {
-    parser.Feed(text.data(), text.data() + text.size());
-    ADD_FAILURE() << "accepted";
-  } catch (const RgpFormatError& e) {
-    EXPECT_EQ(e.kind, RgpErrorKind::TooManyRecords);
-    EXPECT_EQ(e.line, 3);
+  for (Kernel k : Kernels()) {
+    KernelScope scope(k);
+    SCOPED_TRACE(Name(k));
+    // Alone, and with room ahead for the fast paths.
+    for (const std::string& text : {Repeated(3), Repeated(3) + std::string(64, ' ')}) {
+      // A table of 3 slots (capacity 2) with a guard slot behind it.
+      std::vector<RunRec> area(4, RunRec{-7, -7, -7});
+      rgnfile::RgpParser parser(area.data(), 2);
+      try {
+        parser.Feed(text.data(), text.data() + text.size());
+        ADD_FAILURE() << "accepted";
+      } catch (const RgpFormatError& e) {
+        EXPECT_EQ(e.kind, RgpErrorKind::TooManyRecords);
+        EXPECT_EQ(e.line, 3);
+      }
+      EXPECT_EQ(area[3].X, -7);
+      EXPECT_EQ(area[0].X, -7);  // slot 0 untouched too
+    }
   }
-  EXPECT_EQ(area[3].X, -7);
-  EXPECT_EQ(area[0].X, -7);  // slot 0 untouched too
 }
 
 TEST(RgpReader, FullTableIsReadAndOneMoreRecordIsRefused) {
-  std::vector<RunRec> area(kTableLast + 2, RunRec{-7, -7, -7});
-  std::int32_t n = -1;
-  std::string text = Repeated(kTableLast);
-  rgnfile::ParseRgpText(text, area.data(), n);
-  EXPECT_EQ(n, kTableLast);
-  text += " 9; 9; 9\r\n";
-  try {
+  for (Kernel k : Kernels()) {
+    KernelScope scope(k);
+    SCOPED_TRACE(Name(k));
+    std::vector<RunRec> area(kTableLast + 2, RunRec{-7, -7, -7});
+    std::int32_t n = -1;
+    std::string text = Repeated(kTableLast);
     rgnfile::ParseRgpText(text, area.data(), n);
-    ADD_FAILURE() << "accepted";
-  } catch (const RgpFormatError& e) {
-    EXPECT_EQ(e.kind, RgpErrorKind::TooManyRecords);
-    EXPECT_EQ(e.line, kTableLast + 1);
+    EXPECT_EQ(n, kTableLast);
+    text += " 9; 9; 9\r\n";
+    try {
+      rgnfile::ParseRgpText(text, area.data(), n);
+      ADD_FAILURE() << "accepted";
+    } catch (const RgpFormatError& e) {
+      EXPECT_EQ(e.kind, RgpErrorKind::TooManyRecords);
+      EXPECT_EQ(e.line, kTableLast + 1);
+    }
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(area[kTableLast + 1].X, -7);
   }
-  EXPECT_EQ(n, 0);
-  EXPECT_EQ(area[kTableLast + 1].X, -7);
 }
 
 TEST(RgpReader, RoundTripGivesTheSameRecordsInOrder) {
