@@ -4,7 +4,6 @@
 
 #include "platform/forms/Backend.h"
 #include "platform/forms/Control.h"
-#include "platform/forms/FrameMetrics.h"
 #include "platform/forms/Twips.h"
 #include "platform/win32/DeviceContext.h"
 
@@ -70,8 +69,7 @@ void Form::Font(const forms::Font& font) {
 
 Form::FrameSize Form::Frame() const {
   if (frame_.borderStyle == BorderStyleKind::None) return {};
-  const FrameMetrics m = CurrentFrameMetrics();
-  return FrameSize{m.horizontal, m.caption + m.vertical, m.horizontal, m.vertical};
+  return win32::LayerFrame();
 }
 
 Single Form::Left() const { return PixelsToTwipsX(clientX_ - Frame().left); }

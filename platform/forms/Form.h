@@ -12,6 +12,7 @@
 #include "platform/forms/FormPeer.h"
 #include "platform/forms/Picture.h"
 #include "platform/forms/Types.h"
+#include "platform/win32/SystemMetrics.h"
 #include "platform/win32/Types.h"
 
 namespace forms {
@@ -89,10 +90,9 @@ class Form {
   }
   virtual void Form_Click() {}
 
-  // Frame sizes in pixels around the client area (left, top, right, bottom).
-  struct FrameSize {
-    int left = 0, top = 0, right = 0, bottom = 0;
-  };
+  // Frame sizes in pixels around the client area: the layer's frame, the one the window
+  // really has when shaped; all 0 for BorderStyle None.
+  using FrameSize = win32::FrameMetrics;
   FrameSize Frame() const;
   // Client area in pixels: its screen position and size.
   int ClientPixelLeft() const { return clientX_; }

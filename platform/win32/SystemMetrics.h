@@ -22,11 +22,11 @@ int GetSystemMetrics(int index);
 // The frame as the layer paints it: the client area's offset inside the window and the
 // window's outer size for a given client size.
 struct FrameMetrics {
-  int left;    // SM_CXBORDER + SM_CXDLGFRAME
-  int top;     // SM_CYCAPTION + SM_CYBORDER + SM_CYDLGFRAME
-  int right;   // as left
-  int bottom;  // SM_CYBORDER + SM_CYDLGFRAME
-  int caption; // SM_CYCAPTION: height of the caption bar
+  int left = 0;     // SM_CXBORDER + SM_CXDLGFRAME
+  int top = 0;      // SM_CYCAPTION + SM_CYBORDER + SM_CYDLGFRAME
+  int right = 0;    // as left
+  int bottom = 0;   // SM_CYBORDER + SM_CYDLGFRAME
+  int caption = 0;  // SM_CYCAPTION: height of the caption bar
 };
 FrameMetrics LayerFrame();
 

@@ -4,7 +4,7 @@
 
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/FrameMetrics.h"
+#include "platform/win32/SystemMetrics.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/TextBox.h"
 
@@ -15,20 +15,20 @@ using forms::BorderStyleKind;
 TEST(FormGeometry, OuterSizeIsClientPlusMetricFrame) {
   forms::Form form;
   form.SetClientSize(4995, 3840);
-  const auto m = forms::CurrentFrameMetrics();
+  const auto m = win32::LayerFrame();
   EXPECT_FLOAT_EQ(form.ScaleWidth(), 4995);
   EXPECT_FLOAT_EQ(form.ScaleHeight(), 3840);
-  EXPECT_FLOAT_EQ(form.Width(), (333 + 2 * m.horizontal) * 15.0f);
-  EXPECT_FLOAT_EQ(form.Height(), (256 + m.caption + 2 * m.vertical) * 15.0f);
+  EXPECT_FLOAT_EQ(form.Width(), (333 + m.left + m.right) * 15.0f);
+  EXPECT_FLOAT_EQ(form.Height(), (256 + m.top + m.bottom) * 15.0f);
 }
 
 TEST(FormGeometry, SettingOuterSizeSetsClient) {
   forms::Form form;
-  const auto m = forms::CurrentFrameMetrics();
+  const auto m = win32::LayerFrame();
   form.Height((161 + 60) * 15.0f);
   form.Width((257 + 20) * 15.0f);
-  EXPECT_EQ(form.ClientPixelWidth(), 257 + 20 - 2 * m.horizontal);
-  EXPECT_EQ(form.ClientPixelHeight(), 161 + 60 - m.caption - 2 * m.vertical);
+  EXPECT_EQ(form.ClientPixelWidth(), 257 + 20 - m.left - m.right);
+  EXPECT_EQ(form.ClientPixelHeight(), 161 + 60 - m.top - m.bottom);
   EXPECT_FLOAT_EQ(form.Width(), (257 + 20) * 15.0f);
   EXPECT_FLOAT_EQ(form.Height(), (161 + 60) * 15.0f);
 }
