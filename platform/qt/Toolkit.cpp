@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -12,6 +14,7 @@
 #include "platform/forms/Backend.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/X11Shape.h"
 
 #include "platform/qt/QtColorDialog.h"
 #include "platform/qt/QtFileDialog.h"
@@ -57,6 +60,35 @@ void InstallJapaneseQtTexts(QTranslator& translator) {
   if (translator.load(QStringLiteral("qtbase_ja"), dir)) QCoreApplication::installTranslator(&translator);
 }
 
+bool JapaneseLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return std::strncmp(value, "ja", 2) == 0;
+  }
+  return false;
+}
+
+// One line on stderr where the desktop shapes windows otherwise than an X server with
+// SHAPE: the user learns why a preview looks or clicks as it does.
+void SayHowWindowsAreShaped() {
+  const QString platform = QGuiApplication::platformName();
+  const bool ja = JapaneseLocale();
+  const char* line = nullptr;
+  if (platform.startsWith(QLatin1String("wayland"))) {
+    line = ja ? "rgnform: ネイティブの Wayland で動作しています。形は透明度で表示され、形の外の"
+                "クリックはコンポジタが入力領域に従う場合に背後のウィンドウへ届きます。"
+              : "rgnform: running on native Wayland: shapes are shown by transparency; clicks "
+                "outside a shape reach the window behind where the compositor honours input "
+                "regions.";
+  } else if (platform == QLatin1String("xcb") && !x11::HasShape() && !x11::CompositorRunning()) {
+    line = ja ? "rgnform: この X サーバーには SHAPE 拡張も合成マネージャもないため、"
+                "プレビューは四角形のまま表示されます。"
+              : "rgnform: this X server has neither the SHAPE extension nor a compositing "
+                "manager: previews show as plain rectangles.";
+  }
+  if (line) std::fprintf(stderr, "%s\n", line);
+}
+
 }  // namespace
 
 Toolkit::Toolkit(int& argc, char** argv)
@@ -78,6 +110,7 @@ Toolkit::Toolkit(int& argc, char** argv)
   InstallFontDialogUi();
   InstallPrintDialogUi();
   InstallHelpUi();
+  SayHowWindowsAreShaped();
 }
 
 Toolkit::~Toolkit() {

@@ -1,6 +1,7 @@
 #include "platform/qt/WindowShape.h"
 
 #include <QEvent>
+#include <QWindow>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
@@ -90,7 +91,11 @@ class ShapeKeeper : public QObject {
     FormWindow& w = *window_;
     w.clearShape();
     w.client()->clearMask();
-    x11::ClearShape(static_cast<std::uint32_t>(w.winId()));
+    if (x11::HasShape()) {
+      x11::ClearShape(static_cast<std::uint32_t>(w.winId()));
+    } else if (QWindow* native = w.windowHandle()) {
+      native->setMask(QRegion());
+    }
   }
 
  protected:
@@ -124,6 +129,10 @@ class ShapeKeeper : public QObject {
   // painted transparent (through the old and new shapes together) before it shrinks.
   void SetX11(bool reshape) {
     FormWindow& w = *window_;
+    if (!x11::HasShape()) {
+      SetInputRegion();
+      return;
+    }
     const double ratio = w.devicePixelRatioF();
     const std::vector<QRect> device = ToDevice(w.shape(), DeviceMap{ratio});
     const auto id = static_cast<std::uint32_t>(w.winId());
@@ -133,6 +142,21 @@ class ShapeKeeper : public QObject {
     }
     x11::SetShape(id, device);
     w.setShapeRatio(ratio);
+  }
+
+  // Without X (native Wayland): the picture's alpha already shows only the shape; the
+  // window's mask becomes the surface's input region, so clicks outside the shape go
+  // through wherever the compositor honours it. (QWindow's mask, unlike a widget's,
+  // does not clip painting.)
+  void SetInputRegion() {
+    FormWindow& w = *window_;
+    w.winId();
+    QWindow* native = w.windowHandle();
+    if (!native) return;
+    QRegion region;
+    region.setRects(w.shape().data(), int(w.shape().size()));
+    native->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+    w.setShapeRatio(w.devicePixelRatioF());
   }
 
   QPointer<FormWindow> window_;
