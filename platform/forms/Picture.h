@@ -40,8 +40,17 @@ class Picture {
   std::shared_ptr<const Data> data_;
 };
 
-// Loads any picture the toolkit can decode (BMP at least). Throws forms::PictureError
-// naming the path and the reason; never returns an empty picture for a failure.
+// Loads a picture file: BMP with our own decoder, any other format the toolkit can
+// decode. Throws forms::PictureError naming the path and the reason; never returns an
+// empty picture for a failure. The picture decoded last is kept: loading the same
+// file again while it is unchanged (same file, size and times to the nanosecond,
+// checked on every load) hands out the same shared pixels without decoding.
 Picture LoadPicture(const std::u16string& path);
+
+// As LoadPicture, but always decodes the file anew and keeps nothing.
+Picture LoadPictureUncached(const std::u16string& path);
+
+// How many picture files have been decoded so far (tests of the kept picture).
+std::uint64_t PictureDecodeCount();
 
 }  // namespace forms

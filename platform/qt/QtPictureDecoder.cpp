@@ -6,7 +6,6 @@
 #include <QImageReader>
 
 #include "platform/forms/PictureError.h"
-#include "platform/qt/BmpHeader.h"
 #include "platform/qt/QtConvert.h"
 
 namespace qtk {
@@ -36,20 +35,11 @@ forms::Picture DecodePictureFile(const std::u16string& path) {
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) Fail(Kind::Unreadable, path, file.errorString());
 
-  // BMP: the claimed size and the length of the pixel data, from the headers.
-  const QByteArray start = file.peek(64);
-  const auto bmp = BmpHeader::Parse(std::span(reinterpret_cast<const std::uint8_t*>(start.data()),
-                                              static_cast<std::size_t>(start.size())));
-  if (bmp) {
-    if (bmp->width > kMaxPictureSide || bmp->height > kMaxPictureSide ||
-        bmp->width * bmp->height * 4 > kMaxPictureBytes) {
-      Fail(Kind::TooLarge, path, QStringLiteral("%1 x %2 pixels").arg(bmp->width).arg(bmp->height));
-    }
-    const std::int64_t required = bmp->RequiredFileSize();
-    if (required > file.size()) {
-      Fail(Kind::Unreadable, path,
-           QStringLiteral("pixel data cut short (%1 of %2 bytes)").arg(file.size()).arg(required));
-    }
+  // BMP never reaches Qt's reader.
+  const QByteArray start = file.peek(2);
+  if (start == QByteArrayLiteral("BM")) {
+    file.close();
+    return forms::LoadPictureUncached(path);
   }
 
   // The reader refuses to allocate beyond this (in megabytes) even for formats whose

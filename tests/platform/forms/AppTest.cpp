@@ -6,6 +6,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Picture.h"
 #include "platform/forms/PictureError.h"
+#include "tests/support/AsciiBitmap.h"
 
 namespace {
 
@@ -44,14 +45,25 @@ TEST(App, TwipsPerPixelWithoutToolkitIs15) {
   EXPECT_FLOAT_EQ(forms::TwipsPerPixelY(), 15);
 }
 
+// Without the toolkit, BMP still loads (our own decoder); other formats cannot.
 TEST(App, LoadPictureWithoutDecoderFails) {
+  const std::string dir = testing::TempDir();
+  const std::string png = dir + "/app_test_" + std::to_string(::getpid()) + ".png";
+  const std::string bmp = dir + "/app_test_" + std::to_string(::getpid()) + ".bmp";
+  rgntest::WriteBytes(png, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
+  rgntest::WriteAsciiBitmap(bmp, {"..", ".#"});
   try {
-    forms::LoadPicture(u"/nonexistent.bmp");
-    FAIL() << "no error";
+    forms::LoadPicture(U16(png));
+    ADD_FAILURE() << "no error";
   } catch (const forms::PictureError& e) {
     EXPECT_EQ(e.kind(), forms::PictureError::Kind::Unreadable);
-    EXPECT_EQ(e.path(), u"/nonexistent.bmp");
+    EXPECT_EQ(e.path(), U16(png));
   }
+  const forms::Picture picture = forms::LoadPicture(U16(bmp));
+  EXPECT_EQ(picture.ColorAt(1, 1), 0x000000u);
+  EXPECT_EQ(picture.ColorAt(0, 1), 0xFFFFFFu);
+  std::filesystem::remove(png);
+  std::filesystem::remove(bmp);
 }
 
 TEST(AppDeathTest, EndLeavesAtOnceWithCodeZero) {
