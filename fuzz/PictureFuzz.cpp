@@ -1,20 +1,26 @@
 // Arbitrary bytes as a picture file, through the program's own road: the toolkit's
-// picture loader (Qt decoders behind our size and truncation checks), then the scan
-// into the fixed 1,000,000-slot tables. A file is either refused with a PictureError of
-// a known kind or decoded to a picture the scan takes; the scan never writes past its
-// tables, keeps every invariant of its lists, its one-pass form gives exactly what
-// the two-step form gives, and every vector kernel gives what the portable one gives.
+// picture loader (our BMP decoder; Qt's decoders for other formats, behind our size
+// checks), then the scan into the fixed 1,000,000-slot tables. A file is either
+// refused with a PictureError of a known kind or decoded to a picture the scan takes;
+// our decoder gives the same outcome from memory as from the file; the scan never
+// writes past its tables, keeps every invariant of its lists, its one-pass form gives
+// exactly what the two-step form gives, and every vector kernel gives what the
+// portable one gives.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/forms/Picture.h"
 #include "platform/forms/PictureError.h"
+#include "platform/image/BmpDecoder.h"
+#include "platform/image/BmpInfo.h"
+#include "platform/image/ImageError.h"
 #include "platform/qt/Toolkit.h"
 #include "rgnfile/RunRec.h"
 #include "scan/PixelScan.h"
@@ -99,6 +105,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(std::fwrite(data, 1, size, f) == size);
   std::fclose(f);
 
+  // Our decoder straight from memory, for the comparison below.
+  const bool bmp = image::HasBmpSignature({data, size});
+  image::Bitmap fromMemory;
+  int memoryFailure = -1;
+  if (bmp) {
+    image::MemorySource source({data, size});
+    try {
+      fromMemory = image::DecodeBmp(source);
+    } catch (const image::DecodeError& e) {
+      memoryFailure = static_cast<int>(e.kind());
+    }
+  }
+
   forms::Picture picture;
   try {
     picture = forms::LoadPicture(g_path16);
@@ -106,7 +125,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using Kind = forms::PictureError::Kind;
     Check(e.kind() == Kind::NotAPicture || e.kind() == Kind::Unreadable ||
           e.kind() == Kind::TooLarge);
+    if (bmp) {
+      const Kind expected = memoryFailure == static_cast<int>(image::DecodeFailure::TooLarge) ? Kind::TooLarge
+                            : memoryFailure == static_cast<int>(image::DecodeFailure::NotAPicture)
+                                ? Kind::NotAPicture
+                                : Kind::Unreadable;
+      Check(memoryFailure >= 0 && e.kind() == expected);
+    }
     return 0;
+  }
+  if (bmp) {
+    Check(memoryFailure < 0 && fromMemory.width == picture.Width() && fromMemory.height == picture.Height());
+    for (std::int32_t y = 0; y < picture.Height(); ++y) {
+      Check(std::memcmp(fromMemory.pixels.get() + static_cast<std::ptrdiff_t>(y) * fromMemory.width,
+                        picture.Bits() + y * picture.Stride(),
+                        static_cast<std::size_t>(picture.Width()) * 4) == 0);
+    }
   }
   Check(!picture.IsEmpty() && picture.Width() >= 1 && picture.Height() >= 1);
   Check(picture.Stride() >= picture.Width());
