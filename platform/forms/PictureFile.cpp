@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/forms/PictureError.h"
-#include "platform/forms/TextFile.h"
+#include "platform/forms/Utf8.h"
 #include "platform/image/ImageError.h"
 
 namespace forms {
