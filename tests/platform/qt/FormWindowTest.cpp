@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/forms/App.h"
+#include "platform/forms/Backend.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Picture.h"
 #include "platform/qt/FormWindow.h"
@@ -268,6 +269,32 @@ TEST(FormWindow, WindowGivenNoPositionAsksForNone) {
   placed.Top(450);
   placed.Show();
   EXPECT_TRUE(WindowOf(placed)->testAttribute(Qt::WA_Moved));
+}
+
+// The one message pass of a command shows a window shown just before painted: it waits
+// (a bounded time) until the window has been exposed and painted once.
+TEST(DoEvents, ReturnsOnceAWindowShownJustBeforeHasPainted) {
+  forms::Form form;
+  form.Show();
+  auto* window = qtk::FormWindowFor(form.hWnd());
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->awaitsFirstPaint());
+  forms::DoEvents();
+  EXPECT_FALSE(window->awaitsFirstPaint());
+}
+
+// Before the process ends, shaped windows leave the screen (the X server would otherwise
+// repaint what lies under each of their rectangles after the process is gone); plain
+// windows stay as they are.
+TEST(BeforeEnd, TakesShapedWindowsOffTheScreen) {
+  forms::Form plain, shaped;
+  const win32::RECT rect{5, 23, 9, 25};
+  win32::LookupWindow(shaped.hWnd())->ApplyShape({&rect, 1}, true, true);
+  plain.Show();
+  shaped.Show();
+  forms::CurrentBackend()->BeforeEnd();
+  EXPECT_FALSE(forms::IsTrue(shaped.Visible()));
+  EXPECT_TRUE(forms::IsTrue(plain.Visible()));
 }
 
 TEST(DoEvents, RunsPendingEventsOnce) {
