@@ -6,6 +6,7 @@
 
 #include "platform/qt/PictureWidget.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/SingleLineValidator.h"
 
 namespace qtk {
 namespace {
@@ -24,6 +25,7 @@ QWidget* MakeWidget(forms::Control& control, forms::ControlKind kind, QWidget* p
     case forms::ControlKind::TextBox: {
       auto* edit = new QLineEdit(parent);
       edit->setFocusPolicy(Qt::StrongFocus);
+      edit->setValidator(new SingleLineValidator(edit));
       QObject::connect(edit, &QLineEdit::textChanged, edit, [&control](const QString& text) {
         control.OnPeerTextChanged(FromQString(text));
       });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +124,50 @@ TEST(Controls, TextBoxTextGoesBothWays) {
   EXPECT_TRUE(edit->text().isEmpty());
   form.Text2.SetFocus();
   EXPECT_EQ(form.ActiveControl(), &form.Text2);
+}
+
+// A single-line field keeps only what stands before the first line break of text that
+// is pasted or set: a path copied with its line end names the file, not "x.rgp\n".
+TEST(Controls, TextBoxKeepsTheTextBeforeTheFirstLineBreak) {
+  LayoutForm form;
+  form.Show();
+  auto* edit = qobject_cast<QLineEdit*>(WidgetOf(form.Text1));
+  const struct {
+    const char* name;
+    const char* before;  // the field's text, cursor at `cursor` (-1: all selected)
+    int cursor;
+    const char* pasted;
+    const char* after;
+  } cases[] = {
+      {"trailing LF", "", 0, "/tmp/x.rgp\n", "/tmp/x.rgp"},
+      {"trailing CR LF", "", 0, "/tmp/x.rgp\r\n", "/tmp/x.rgp"},
+      {"two lines", "", 0, "/tmp/a.rgp\n/tmp/b.rgp", "/tmp/a.rgp"},
+      {"into the middle", "ab", 1, "X\r\nY", "aXb"},
+      {"over a selection", "abc", -1, "d\ne", "d"},
+      {"a break first inserts nothing", "ab", 2, "\nxy", "ab"},
+      {"no break", "ab", 2, "cd", "abcd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.Text1.Text(u"");
+    edit->setText(QString::fromUtf8(c.before));
+    if (c.cursor < 0) {
+      edit->selectAll();
+    } else {
+      edit->setCursorPosition(c.cursor);
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    edit->paste();
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.after));
+    EXPECT_EQ(form.Text1.Text(), edit->text().toStdU16String());
+  }
+  // Set by the program, or by a native field that let a break through.
+  form.Text1.Text(u"p.rgp\r\nmore");
+  EXPECT_EQ(form.Text1.Text(), u"p.rgp");
+  EXPECT_EQ(edit->text(), QStringLiteral("p.rgp"));
+  edit->setText(QStringLiteral("q.rgp\nmore"));
+  EXPECT_EQ(form.Text1.Text(), u"q.rgp");
+  EXPECT_EQ(edit->text(), QStringLiteral("q.rgp"));
 }
 
 TEST(Controls, ButtonClickRunsTheClickEvent) {
