@@ -68,6 +68,10 @@ void cCommonDlg::ShowFileDialog(std::int16_t action) {
     const std::string filter = win32::ToAnsi(m_DialogFilter);
     std::string file = win32::ToAnsi(fileBuffer);
     std::string title = win32::ToAnsi(titleBuffer);
+    // A surrogate pair is two characters of the counts but can be one byte ("?" in 932
+    // and 1252): NULs pad the copies so they always hold the bytes the counts promise.
+    if (file.size() < maxFile) file.resize(maxFile, '\0');
+    if (title.size() < titleBuffer.size()) title.resize(titleBuffer.size(), '\0');
     const std::string initialDir = win32::ToAnsi(m_InitDir);
     const std::string dialogTitle = win32::ToAnsi(m_DialogTitle);
     const std::string defaultExt = win32::ToAnsi(m_DefaultExt);

@@ -340,4 +340,40 @@ TEST_F(FileDialogTest, ShiftJisAnswerThatCannotBeRepresented) {
   EXPECT_EQ(d->FileName(), u"/data/?.bmp");
 }
 
+
+// --- Characters outside the BMP in a single-byte and a double-byte code page --------
+
+// A surrogate pair is two characters of the counts but one "?" in code pages 932 and
+// 1252, so the copies handed over are padded up to the counts: a preset of 100 emoji
+// must not cut short a longer path chosen in the dialog, nor its title.
+class FileDialogSurrogates : public FileDialogTest, public ::testing::WithParamInterface<win32::UINT> {};
+
+TEST_P(FileDialogSurrogates, PresetOutsideTheBmpDoesNotCutTheChosenPathShort) {
+  CodePageGuard page(GetParam());
+  std::u16string emoji;
+  for (int i = 0; i < 100; ++i) emoji += u"\U0001F600";
+  const std::u16string name = std::u16string(150, u'n') + u".rgp";  // 154 characters
+  const std::u16string path = u"/tmp/" + name;                       // 159 characters
+  auto d = Dlg();
+  d->Flags(static_cast<std::int32_t>(win32::OFN_NOCHANGEDIR));
+  d->FileName(emoji);
+  d->FileTitle(emoji);
+  dialog.Confirm({path});
+  d->ShowSave();
+  const ShownFileDialog& s = Last();
+  EXPECT_EQ(s.record.nMaxFile, 255u);
+  EXPECT_EQ(s.record.nMaxFileTitle, 201u);
+  if (GetParam() != 65001) {
+    // Each pair is one "?"; the copies run on with NULs as far as the counts say.
+    EXPECT_EQ(s.file, std::string(100, '?') + std::string(155, '\0'));
+    EXPECT_EQ(s.fileTitle, std::string(100, '?') + std::string(101, '\0'));
+  }
+  EXPECT_EQ(d->FileName(), path);
+  EXPECT_EQ(d->ErrNumber(), 0);
+  EXPECT_EQ(d->CancelButton(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, FileDialogSurrogates, ::testing::Values(932u, 1252u, 65001u),
+                         [](const auto& info) { return "cp" + std::to_string(info.param); });
+
 }  // namespace
