@@ -11,6 +11,7 @@ RGN_PACKAGES=(
   fonts-ipafont-gothic qt6-translations-l10n
   xvfb xauth xdotool x11-utils imagemagick
   lintian desktop-file-utils appstream dpkg-dev
+  libxcb-res0-dev libxcb-xtest0-dev
   libcli11-dev nlohmann-json3-dev libpng-dev x11-apps librsvg2-bin
 )
 
