@@ -74,6 +74,20 @@ TEST(CodePage, InvalidBytesBecomeReplacementCharacters) {
   }
 }
 
+// The UTF-8 code page is as strict as the toolkit's own decoder: no overlong form,
+// encoded surrogate or code point beyond U+10FFFF comes back as a character ("/").
+TEST(CodePage, Utf8TakesNoMalformedFormAsACharacter) {
+  CodePageGuard cp(65001);
+  const char* forms[] = {"\xc0\xaf", "\xe0\x80\xaf", "\xf0\x80\x80\xaf", "\xed\xa0\x80",
+                         "\xed\xbf\xbf", "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80"};
+  for (const char* bytes : forms) {
+    SCOPED_TRACE(bytes);
+    const std::u16string text = win32::FromAnsi(bytes);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_not_of(u'\uFFFD'), std::u16string::npos);
+  }
+}
+
 TEST(CodePage, UnknownCodePageKeepsTheCurrentOne) {
   CodePageGuard cp(1252);
   EXPECT_FALSE(win32::SetAnsiCodePage(4242424));

@@ -1,5 +1,7 @@
 // The test display when its file cannot be written anywhere, or its bitmap goes bad
 // between two displays: one message, no preview, no region left; the next display works.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +66,7 @@ TEST_F(TestDisplayFault, FileThatCannotBeWrittenAnywhere) {
 // The bitmap chosen is the program's own RgnTest.rgp: it is not overwritten.
 TEST_F(TestDisplayFault, TheTestFileIsNeverTheBitmap) {
   const fs::path testFile = fs::path(apptest::Utf8(forms::AppPath())) / "RgnTest.rgp";
+  if (access(testFile.parent_path().c_str(), W_OK) != 0) GTEST_SKIP() << "program folder read-only";
   fs::copy_file(dir / "a.bmp", testFile, fs::copy_options::overwrite_existing);
   const std::string bitmapBytes = apptest::ReadFile(testFile);
   ClickTestDisplay(testFile);
