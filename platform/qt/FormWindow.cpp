@@ -67,16 +67,16 @@ const QImage& FormWindow::surface() {
   if (!shaped_) {
     surface_ = QImage();
   } else if (surfaceDirty_ || surface_.isNull() || surfaceRatio_ != ratio) {
-    ShapedSurfaceSpec spec;
-    spec.window = size();
-    spec.client = frameMarginsPx();
-    spec.backColor = client_->backColor();
-    spec.picture = &client_->pictureImage();
+    SurfaceLayout layout;
+    layout.window = size();
+    layout.client = frameMarginsPx();
+    layout.backColor = client_->backColor();
+    layout.picture = &client_->pictureImage();
     if (selfFramed_ && nonClientPainter_)
-      spec.nonClient = [this](QPainter& p) { nonClientPainter_(p, *this); };
-    spec.shape = shape_;
-    spec.map = DeviceMap{ratio};
-    surface_ = ComposeShapedSurface(spec);
+      layout.nonClient = [this](QPainter& p) { nonClientPainter_(p, *this); };
+    layout.shape = shape_;
+    layout.map = DeviceMap{ratio};
+    surface_ = ComposeShapedSurface(layout);
     surfaceRatio_ = ratio;
     surfaceDirty_ = false;
   }

@@ -26,7 +26,7 @@ void FillSpan(std::uint32_t* row, int from, int to, std::uint32_t value) {
 }
 
 // The picture, block by block, inside the client area (cut at the client's edges).
-void DrawPicture(QImage& out, const ShapedSurfaceSpec& s) {
+void DrawPicture(QImage& out, const SurfaceLayout& s) {
   const QImage& pic = *s.picture;
   const int width = std::min(pic.width(), s.window.width() - s.client.left() - s.client.right());
   const int height = std::min(pic.height(), s.window.height() - s.client.top() - s.client.bottom());
@@ -50,7 +50,7 @@ void DrawPicture(QImage& out, const ShapedSurfaceSpec& s) {
 }
 
 // Alpha 0 (all channels 0, premultiplied) on every device pixel outside the shape.
-void ClearOutside(QImage& out, const ShapedSurfaceSpec& s) {
+void ClearOutside(QImage& out, const SurfaceLayout& s) {
   const int w = out.width(), h = out.height();
   auto clearRows = [&](int from, int to) {
     for (int y = std::max(from, 0); y < std::min(to, h); ++y)
@@ -85,7 +85,7 @@ void ClearOutside(QImage& out, const ShapedSurfaceSpec& s) {
 
 }  // namespace
 
-QImage ComposeShapedSurface(const ShapedSurfaceSpec& s) {
+QImage ComposeShapedSurface(const SurfaceLayout& s) {
   QImage out(s.map.Size(s.window), QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return out;
   out.fill(Qt::transparent);

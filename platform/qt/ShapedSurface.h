@@ -15,7 +15,7 @@ class QPainter;
 
 namespace qtk {
 
-struct ShapedSurfaceSpec {
+struct SurfaceLayout {
   QSize window;              // outer size, logical pixels
   QMargins client;           // the client area's offsets inside the window
   QColor backColor;          // fills the client area where the picture does not reach
@@ -30,6 +30,6 @@ struct ShapedSurfaceSpec {
 // ARGB32 premultiplied, of the window's device size. Each bitmap pixel becomes the block
 // of device pixels between its mapped edges; every device pixel outside the mapped shape
 // is transparent and every one inside is opaque.
-QImage ComposeShapedSurface(const ShapedSurfaceSpec& spec);
+QImage ComposeShapedSurface(const SurfaceLayout& layout);
 
 }  // namespace qtk

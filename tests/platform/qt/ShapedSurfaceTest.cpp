@@ -94,16 +94,16 @@ TEST_P(SurfaceAtRatio, ShowsEachBitmapPixelAsItsBlockAndNothingOutsideTheShape) 
   std::vector<QRect> shape = {QRect(1, 3, 9, 1), QRect(12, 3, 3, 1)};
   for (const QRect& r : RandomRuns(17, 11, QPoint(client.left(), client.top()), 11))
     shape.push_back(r);
-  qtk::ShapedSurfaceSpec spec;
-  spec.window = QSize(26, 38);
-  spec.client = client;
-  spec.backColor = QColor(0, 0, 255);
-  spec.picture = &picture;
-  spec.nonClient = [](QPainter& p) { p.fillRect(0, 0, 26, 22, QColor(10, 36, 106)); };
-  spec.shape = shape;
-  spec.map = map;
-  const QImage surface = qtk::ComposeShapedSurface(spec);
-  ASSERT_EQ(surface.size(), map.Size(spec.window));
+  qtk::SurfaceLayout layout;
+  layout.window = QSize(26, 38);
+  layout.client = client;
+  layout.backColor = QColor(0, 0, 255);
+  layout.picture = &picture;
+  layout.nonClient = [](QPainter& p) { p.fillRect(0, 0, 26, 22, QColor(10, 36, 106)); };
+  layout.shape = shape;
+  layout.map = map;
+  const QImage surface = qtk::ComposeShapedSurface(layout);
+  ASSERT_EQ(surface.size(), map.Size(layout.window));
   EXPECT_EQ(WrongPixels(surface, shape, map, client, picture, qRgb(0, 0, 255)), 0);
 }
 
