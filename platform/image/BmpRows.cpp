@@ -22,7 +22,16 @@ std::uint32_t Load32(const std::uint8_t* p) {
 void Indexed(const std::uint8_t* row, std::uint32_t* out, std::int32_t width, int bits,
              const Palette& palette) {
   if (bits == 8) {
-    for (std::int32_t x = 0; x < width; ++x) out[x] = palette[row[x]];
+    // Four indices a load: the stores cannot then force a reload of each index byte.
+    const std::uint32_t* table = palette.data();
+    std::int32_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+      const std::uint32_t four = Load32(row + x);
+      const std::uint32_t a = table[four & 0xFF], b = table[(four >> 8) & 0xFF],
+                          c = table[(four >> 16) & 0xFF], d = table[four >> 24];
+      out[x] = a, out[x + 1] = b, out[x + 2] = c, out[x + 3] = d;
+    }
+    for (; x < width; ++x) out[x] = table[row[x]];
     return;
   }
   const int perByte = 8 / bits;
