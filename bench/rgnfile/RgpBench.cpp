@@ -58,6 +58,18 @@ void BM_WriteRgpFile(benchmark::State& state) {
   Bytes(state);
 }
 
+// The same file with a second hard link: written in place (whole text in memory, room
+// reserved, then written over the old one) instead of beside it and renamed.
+void BM_WriteRgpFileInPlace(benchmark::State& state) {
+  rgnfile::WriteRgpFile(Path16(), Runs().data(), kTableLast);
+  const std::string other = Path() + ".link";
+  ::unlink(other.c_str());
+  if (::link(Path().c_str(), other.c_str()) != 0) state.SkipWithError("no hard link");
+  for (auto _ : state) rgnfile::WriteRgpFile(Path16(), Runs().data(), kTableLast);
+  ::unlink(other.c_str());
+  Bytes(state);
+}
+
 void BM_WriteFprintf(benchmark::State& state) {
   for (auto _ : state) {
     std::FILE* f = std::fopen(Path().c_str(), "wb");
@@ -110,6 +122,7 @@ void BM_ParseText(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WriteRgpFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRgpFileInPlace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFprintf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRgpFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFscanf)->Unit(benchmark::kMillisecond);

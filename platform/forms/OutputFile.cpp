@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -168,6 +169,14 @@ void OutputFile::OpenInPlace(const std::string& target) {
   if (fd_ < 0) throw FileError(FileOp::Create, path_, errno);
   struct ::stat st {};
   if (::fstat(fd_, &st) == 0) oldSize_ = st.st_size;
+  // The new text is mostly about as long as the old one: room for it from the start
+  // saves copying the text as it grows (up to the size of the largest project file).
+  constexpr off_t kMostReserved = off_t{64} << 20;
+  try {
+    text_.reserve(static_cast<std::size_t>(std::min(oldSize_, kMostReserved)));
+  } catch (const std::bad_alloc&) {
+    // Grows as it comes instead.
+  }
 }
 
 OutputFile::~OutputFile() {
