@@ -1,6 +1,7 @@
 // The real Qt file dialog behind GetOpenFileNameA / GetSaveFileNameA, driven as a
 // person would: type a name, press Enter, answer the dialog's own questions.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -95,6 +97,58 @@ ModalScript::Step Type(const QString& name) {
               QApplication::sendEvent(edit, &press);
             }
             QTest::keyClick(edit, Qt::Key_Return);
+          }};
+}
+// The row of the list that shows `name`, once the folder has been read (or invalid).
+QModelIndex Row(QAbstractItemView* view, const QString& name) {
+  QModelIndex found;
+  (void)QTest::qWaitFor(
+      [&] {
+        const QModelIndex root = view->rootIndex();
+        for (int r = 0; r < view->model()->rowCount(root); ++r) {
+          const QModelIndex index = view->model()->index(r, 0, root);
+          if (index.data().toString() == name) found = index;
+        }
+        return found.isValid();
+      },
+      5000);
+  return found;
+}
+
+// Clicks `names` in the file list (Ctrl held from the second on), then the dialog's
+// open or save button, as a person picks files with the mouse.
+ModalScript::Step Pick(const QStringList& names) {
+  return {"QFileDialog", [names](QWidget* d) {
+            // The list or the detail view, whichever the dialog shows (they share one
+            // selection).
+            auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            ASSERT_NE(view, nullptr);
+            if (!view->isVisible()) view = d->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+            ASSERT_NE(view, nullptr);
+            QApplication::setActiveWindow(d);
+            for (qsizetype i = 0; i < names.size(); ++i) {
+              const QModelIndex index = Row(view, names[i]);
+              if (!index.isValid()) {
+                ADD_FAILURE() << "not listed: " << names[i].toStdString();
+                static_cast<QDialog*>(d)->reject();
+                return;
+              }
+              view->scrollTo(index);
+              // Through the window, as the window system delivers a click: the list
+              // takes the focus from the name field.
+              const QPoint at = view->viewport()->mapTo(d, view->visualRect(index).center());
+              QTest::mouseClick(d->windowHandle(), Qt::LeftButton,
+                                i == 0 ? Qt::NoModifier : Qt::ControlModifier, at);
+            }
+            auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_NE(buttons, nullptr);
+            for (QAbstractButton* b : buttons->buttons()) {
+              if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+                b->click();
+                return;
+              }
+            }
+            ADD_FAILURE() << "no accept button";
           }};
 }
 ModalScript::Step CancelDialog() {
@@ -234,6 +288,117 @@ TEST_F(QtFileDialogTest, SeveralFilesInTheOpenDialog) {
   dlg.ShowOpen();
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(dlg.FileName(), root_.u16string() + u"\0there.bmp\0second.bmp"s);
+}
+
+// Names with '"' in them: Linux allows them, and the dialog must hand back the file the
+// user chose, never one named by the text between the quotes.
+struct QuoteCase {
+  const char* name;
+  bool save;
+  bool multi;
+  std::vector<const char*> pick;  // names clicked in the list; empty: `typed` is typed
+  const char* typed;
+  std::vector<const char*> chosen;  // the names FileName reports, in the folder
+};
+
+class QuotedNames : public QtFileDialogTest, public ::testing::WithParamInterface<QuoteCase> {};
+
+TEST_P(QuotedNames, GiveTheFileTheUserChose) {
+  const QuoteCase& c = GetParam();
+  for (const char* file : {"say \"hi\".bmp", "hi", "my \"best\".rgp", "best", "a \"1\".bmp",
+                           "b \"2\".bmp", "\"q\"", "q"}) {
+    std::ofstream(root_ / file) << "x";
+  }
+  dlg.Flags(c.multi ? kBrowse : kBrowse & ~static_cast<std::int32_t>(win32::OFN_ALLOWMULTISELECT));
+  QStringList pick;
+  for (const char* n : c.pick) pick << QString::fromUtf8(n);
+  ModalScript script({pick.isEmpty() ? Type(QString::fromUtf8(c.typed)) : Pick(pick)});
+  c.save ? dlg.ShowSave() : dlg.ShowOpen();
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(script.seenMessages.empty());
+  std::u16string expected;
+  if (c.chosen.size() == 1) {
+    expected = In(c.chosen[0]);
+  } else {
+    expected = root_.u16string();
+    for (const char* n : c.chosen) expected += u'\0' + std::filesystem::path(n).u16string();
+  }
+  EXPECT_EQ(dlg.FileName(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuotedNames,
+    ::testing::Values(
+        QuoteCase{"OpenPicked", false, false, {"say \"hi\".bmp"}, "", {"say \"hi\".bmp"}},
+        QuoteCase{"OpenTyped", false, false, {}, "say \"hi\".bmp", {"say \"hi\".bmp"}},
+        QuoteCase{"SavePickedExisting", true, false, {"my \"best\".rgp"}, "", {"my \"best\".rgp"}},
+        QuoteCase{"SaveTyped", true, false, {}, "my \"best\".rgp", {"my \"best\".rgp"}},
+        // The save dialog takes one file: a name in quotes is that name, quotes and all.
+        QuoteCase{"SaveTypedInQuotes", true, false, {}, "\"q\"", {"\"q\""}},
+        QuoteCase{"SaveTypedNewInQuotes", true, false, {}, "\"new\".rgp", {"\"new\".rgp"}},
+        // In the open dialog a quoted name of an existing file is that file.
+        QuoteCase{"OpenOneQuotedExisting", false, false, {}, "\"hi\"", {"hi"}},
+        QuoteCase{"OpenPickedSeveral", false, true, {"a \"1\".bmp", "b \"2\".bmp"}, "",
+                  {"a \"1\".bmp", "b \"2\".bmp"}},
+        QuoteCase{"OpenPickedOneOfSeveral", false, true, {"say \"hi\".bmp"}, "",
+                  {"say \"hi\".bmp"}},
+        // Not entirely a quoted list: one name.
+        QuoteCase{"OpenPartlyQuoted", false, true, {}, "\"hi\" q", {"\"hi\" q"}},
+        QuoteCase{"OpenTypedList", false, true, {}, "\"hi\"  \"q\"", {"hi", "q"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QtFileDialogTest, QuotedListWithAMissingFileIsRefusedByName) {
+  dlg.Flags(kBrowse | static_cast<std::int32_t>(win32::OFN_FILEMUSTEXIST));
+  ModalScript script({Type(QStringLiteral("\"there.bmp\" \"absent.bmp\"")), Press(QStringLiteral("OK")),
+                      Type(QStringLiteral("there.bmp"))});
+  dlg.ShowOpen();
+  EXPECT_TRUE(script.Done());
+  ASSERT_EQ(script.seenMessages.size(), 1u);
+  EXPECT_TRUE(script.seenMessages[0].startsWith(QStringLiteral("absent.bmp\n")));
+  EXPECT_EQ(dlg.FileName(), In("there.bmp"));
+}
+
+// The list's columns speak Japanese like the rest of the dialog, whatever the locale.
+TEST_F(QtFileDialogTest, DetailColumnsAreJapanese) {
+  std::filesystem::create_directory(root_ / "sub");
+  dlg.Flags(kBrowse);
+  QStringList header, folder, file;
+  ModalScript script({{"QFileDialog", [&](QWidget* d) {
+                         auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+                         ASSERT_NE(view, nullptr);
+                         const QAbstractItemModel* model = view->model();
+                         const QModelIndex sub = Row(view, QStringLiteral("sub"));
+                         const QModelIndex bmp = Row(view, QStringLiteral("there.bmp"));
+                         for (int column = 0; column < 4; ++column) {
+                           header << model->headerData(column, Qt::Horizontal).toString();
+                           folder << sub.siblingAtColumn(column).data().toString();
+                           file << bmp.siblingAtColumn(column).data().toString();
+                         }
+                         static_cast<QDialog*>(d)->reject();
+                       }}});
+  dlg.ShowOpen();
+  EXPECT_EQ(header, (QStringList{"名前", "サイズ", "種類", "更新日時"}));
+  ASSERT_EQ(folder.size(), 4);
+  EXPECT_EQ(folder[2], QStringLiteral("ファイル フォルダー"));
+  EXPECT_EQ(file[1], QStringLiteral("1 バイト"));
+  EXPECT_EQ(file[2], QStringLiteral("BMP ファイル"));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$")).match(file[3]).hasMatch())
+      << file[3].toStdString();
+}
+
+// The platform's "*.*" lists every file, also one without a dot, alone or among others.
+TEST_F(QtFileDialogTest, StarDotStarListsFilesWithoutADot) {
+  std::ofstream(root_ / "README") << "x";
+  for (const char16_t* filter : {u"", u"ビットマップ(*.bmp)|*.bmp;*.*|"}) {
+    SCOPED_TRACE(QString::fromUtf16(filter).toStdString());
+    std::u16string f = filter;
+    if (!f.empty()) dlg.Filter(f);
+    dlg.Flags(kBrowse);
+    ModalScript script({Pick({QStringLiteral("README")})});
+    dlg.ShowOpen();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(dlg.FileName(), In("README"));
+  }
 }
 
 TEST_F(QtFileDialogTest, CancelLeavesNoFile) {
