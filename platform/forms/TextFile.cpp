@@ -27,8 +27,8 @@ std::string NumberText(std::int64_t n) { return std::to_string(n); }
 struct OpenFile {
   std::u16string path;
   OpenMode mode = OpenMode::Input;
-  int fd = -1;                       // input
-  std::unique_ptr<OutputFile> out;   // output
+  int fd = -1;                      // input
+  std::unique_ptr<OutputFile> out;  // output
 
   std::unique_ptr<char[]> buffer;
   std::size_t used = 0;
@@ -66,7 +66,7 @@ OpenFile& Entry(std::int16_t fileNumber, OpenMode mode) {
   return *f;
 }
 
-// Drops the entry (removing its temporary file) and throws the error.
+// Drops the entry (an output file leaves the old one as it was) and throws the error.
 [[noreturn]] void Abandon(std::int16_t fileNumber, FileOp op, int error) {
   std::u16string path = std::move(g_files[fileNumber]->path);
   g_files[fileNumber].reset();
