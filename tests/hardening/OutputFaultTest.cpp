@@ -144,16 +144,16 @@ TEST_F(OutputFault, ReadOnlyFolderByPermissions) {
 TEST_F(OutputFault, WritesInPlaceWhereARenameWouldChangeTheFile) {
   const struct {
     const char* name;
-    Fault fault;
+    std::optional<Fault> fault;  // none: the way alone is under test
     bool secondLink;
     bool chownToOther;  // give the file another owner first (root only)
     bool finished;
   } cases[] = {
-      {"a second hard link", {Call::Fsync, 0}, true, false, true},
-      {"a folder that takes no new file", {Call::CreateNew, EACCES}, false, false, true},
-      {"another owner that cannot be kept", {Call::Fchown, EPERM}, false, true, true},
-      {"a second hard link on a full disk", {Call::Fallocate, ENOSPC}, true, false, false},
-      {"a second hard link over the quota", {Call::Fallocate, EDQUOT}, true, false, false},
+      {"a second hard link", std::nullopt, true, false, true},
+      {"a folder that takes no new file", Fault{Call::CreateNew, EACCES}, false, false, true},
+      {"another owner that cannot be kept", Fault{Call::Fchown, EPERM}, false, true, true},
+      {"a second hard link on a full disk", Fault{Call::Fallocate, ENOSPC}, true, false, false},
+      {"a second hard link over the quota", Fault{Call::Fallocate, EDQUOT}, true, false, false},
   };
   const fs::path project = dir / "out" / "p.rgp";
   for (const auto& c : cases) {
@@ -169,9 +169,8 @@ TEST_F(OutputFault, WritesInPlaceWhereARenameWouldChangeTheFile) {
     const auto listing = Listing(dir / "out");
     ClearMessages();
     {
-      // A fault with error 0 never strikes: the plan only watches.
       std::optional<FaultPlan> plan;
-      if (c.fault.error != 0) plan.emplace(c.fault);
+      if (c.fault) plan.emplace(*c.fault);
       Create(project, dir / "a.bmp");
     }
     const std::string expected = c.finished ? kExampleRgp : "old contents\r\n";
