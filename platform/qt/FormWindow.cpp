@@ -26,12 +26,17 @@ void FormWindow::setFrame(const forms::FrameSettings& frame) {
 }
 
 void FormWindow::setSelfFramed(bool on, const QMargins& margins) {
+  // Unchanged: no geometry request at all (a window manager may take any as a move).
+  if (on == selfFramed_ && (on ? margins : QMargins()) == margins_) return;
   const QRect clientRect = clientScreenRect();
   selfFramed_ = on;
   margins_ = on ? margins : QMargins();
   applyFlags();
   setClientSize(clientRect.size());
-  if (placed_) setClientScreenPos(clientRect.topLeft());
+  if (placed_) {
+    const QMargins m = frameMarginsPx();
+    setGeometry(QRect(clientRect.topLeft() - QPoint(m.left(), m.top()), size()));
+  }
   invalidateSurface();
 }
 
