@@ -15,6 +15,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Picture.h"
+#include "platform/forms/PictureCache.h"
 #include "platform/qt/Toolkit.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/SystemMetrics.h"
@@ -104,8 +105,9 @@ Fixture& F() {
   return fixture;
 }
 
+// A decode each time (LoadPicture would hand out the kept picture of the unchanged file).
 void BM_1_LoadPicture(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(forms::LoadPicture(F().bitmap.u16string()));
+  for (auto _ : state) benchmark::DoNotOptimize(forms::LoadPictureUncached(F().bitmap.u16string()));
 }
 
 void BM_2_Scan(benchmark::State& state) {
@@ -151,6 +153,7 @@ void BM_6_ApplyToWindow(benchmark::State& state) {
 // then ApplyRgnFile (which loads the picture and reads the file again, builds, applies).
 void BM_7_WholeTestDisplay(benchmark::State& state) {
   for (auto _ : state) {
+    forms::LastPicture().Clear();  // a newly chosen bitmap: decoded once, by the scan's load
     F().picture = forms::LoadPicture(F().bitmap.u16string());
     F().Scan();
     rgnfile::WriteRgpFile(F().rgp.u16string(), F().runs.get(), F().runCount, 1);
