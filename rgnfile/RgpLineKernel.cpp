@@ -71,7 +71,7 @@ RGN_AVX2 std::size_t ParseWriterLine(const char* p, RunRec& run) {
       !Field(p, s2 + 1, end, digit, sign, r.Width))
     return 0;
   run = r;
-  return static_cast<std::size_t>(e + 1);
+  return static_cast<std::size_t>(e) + 1;
 }
 
 }  // namespace rgnfile::detail

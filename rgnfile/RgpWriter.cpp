@@ -58,7 +58,8 @@ inline char* Line(char* out, const RunRec& run) {
   out = Field(out, run.Y);
   *out++ = ';';
   out = Field(out, run.Width);
-  std::memcpy(out, "\r\n", 2);
+  out[0] = '\r';
+  out[1] = '\n';
   return out + 2;
 }
 

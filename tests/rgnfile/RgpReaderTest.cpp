@@ -120,7 +120,7 @@ struct Layout {
 class AcceptedLayouts : public testing::TestWithParam<Layout> {};
 
 TEST_P(AcceptedLayouts, ReadTheRecords) {
-  OnEveryPath([this](Feeding f) { EXPECT_EQ(Parse(GetParam().text, f), GetParam().records); });
+  OnEveryPath([](Feeding f) { EXPECT_EQ(Parse(GetParam().text, f), GetParam().records); });
 }
 
 const Records kExample = {{2, 1, 2}, {5, 1, 1}, {1, 2, 5}};
@@ -153,7 +153,7 @@ struct Fault {
 class MalformedText : public testing::TestWithParam<Fault> {};
 
 TEST_P(MalformedText, IsRefusedWithItsKindAndLine) {
-  OnEveryPath([this](Feeding f) {
+  OnEveryPath([](Feeding f) {
     try {
       Parse(GetParam().text, f);
       ADD_FAILURE() << "accepted";

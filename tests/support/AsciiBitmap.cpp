@@ -51,9 +51,10 @@ std::vector<std::uint8_t> AsciiBitmapBytes(const AsciiRows& rows, const AsciiLeg
   Put32(out, 2835);
   Put32(out, 0);
   Put32(out, 0);
-  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+  for (std::size_t y = rows.size(); y-- > 0;) {  // bottom-up
+    const std::string& row = rows[y];
     std::size_t written = 0;
-    for (char c : *row) {
+    for (char c : row) {
       auto it = legend.find(c);
       if (it == legend.end()) throw std::invalid_argument(std::string("ascii bitmap: no colour for '") + c + "'");
       const std::uint32_t bgr = it->second;

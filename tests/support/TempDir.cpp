@@ -1,6 +1,6 @@
 #include "tests/support/TempDir.h"
 
-#include <stdlib.h>
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): mkdtemp is POSIX, not <cstdlib>
 
 #include <stdexcept>
 #include <system_error>
