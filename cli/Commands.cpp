@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/ExportCommand.h"
 #include "cli/Failure.h"
 #include "cli/InfoCommand.h"
 #include "cli/KeyArguments.h"
@@ -88,12 +89,52 @@ class InfoCmd : public Command {
   bool json_ = false;
 };
 
+class ExportCmd : public Command {
+ public:
+  void Register(CLI::App& app) override {
+    sub_ = app.add_subcommand(
+        "export", Say(".rgp の形を SVG（輪郭のパス）、PNG/XBM（マスク）、JSON（矩形の一覧）に書き出します",
+                      "Export a .rgp shape as SVG (outline path), PNG/XBM (mask) or JSON (rectangle list)"));
+    sub_->set_help_flag("-h,--help", Say("この説明を表示します", "Print this help"));
+    sub_->add_option("FILE", file_, Say("リージョンプロジェクトファイル", "Region project file"))->required();
+    sub_->add_option("--format", format_, "svg | png | xbm | json")->required();
+    sub_->add_option("-o,--output", output_, Say("書き出すファイル", "The file to write"))->required();
+    sub_->add_flag("--alpha", alpha_,
+                   Say("PNG をアルファのマスクにします（既定は 1 ビットの白黒）", "PNG with an alpha mask (default: 1-bit black on white)"));
+  }
+  bool Chosen() const override { return sub_->parsed(); }
+  int Run(int&, char**) override {
+    ExportFormat format;
+    if (format_ == "svg") {
+      format = ExportFormat::Svg;
+    } else if (format_ == "png") {
+      format = ExportFormat::Png;
+    } else if (format_ == "xbm") {
+      format = ExportFormat::Xbm;
+    } else if (format_ == "json") {
+      format = ExportFormat::Json;
+    } else {
+      throw UsageError(Say("--format には svg、png、xbm、json のどれかを指定してください。",
+                           "--format: give svg, png, xbm or json."));
+    }
+    if (alpha_ && format != ExportFormat::Png)
+      throw UsageError(Say("--alpha は PNG のときだけ使えます。", "--alpha is for PNG only."));
+    return RunExport(forms::FromUtf8(file_), format, forms::FromUtf8(output_), alpha_);
+  }
+
+ private:
+  CLI::App* sub_ = nullptr;
+  std::string file_, format_, output_;
+  bool alpha_ = false;
+};
+
 }  // namespace
 
 std::vector<std::unique_ptr<Command>> MakeCommands(const Platform& platform) {
   std::vector<std::unique_ptr<Command>> commands;
   commands.push_back(std::make_unique<ScanCmd>(platform));
   commands.push_back(std::make_unique<InfoCmd>());
+  commands.push_back(std::make_unique<ExportCmd>());
   return commands;
 }
 
