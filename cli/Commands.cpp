@@ -2,12 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 #include "cli/ExportCommand.h"
 #include "cli/Failure.h"
 #include "cli/InfoCommand.h"
 #include "cli/KeyArguments.h"
 #include "cli/Language.h"
 #include "cli/ScanCommand.h"
+#include "cli/WindowCommands.h"
 #include "platform/forms/Utf8.h"
 
 namespace cli {
@@ -128,6 +131,84 @@ class ExportCmd : public Command {
   bool alpha_ = false;
 };
 
+class ShowCmd : public Command {
+ public:
+  explicit ShowCmd(const Platform& p) : platform_(p) {}
+  void Register(CLI::App& app) override {
+    sub_ = app.add_subcommand(
+        "show", Say("テスト表示と同じく、.rgp の形のウィンドウを表示します（クリックで閉じます）",
+                    "Show a window in the shape of a .rgp file, as the test display does (a click ends it)"));
+    sub_->set_help_flag("-h,--help", Say("この説明を表示します", "Print this help"));
+    sub_->add_option("FILE", file_, Say("リージョンプロジェクトファイル", "Region project file"))->required();
+    sub_->add_option("BITMAP", bitmap_,
+                     Say("ウィンドウに表示するビットマップ（省略時は形を青で表示）",
+                         "Bitmap to show in the window (without one the shape shows blue)"));
+  }
+  bool Chosen() const override { return sub_->parsed(); }
+  int Run(int& argc, char** argv) override {
+    return RunShow(forms::FromUtf8(file_), forms::FromUtf8(bitmap_), platform_, argc, argv);
+  }
+
+ private:
+  const Platform& platform_;
+  CLI::App* sub_ = nullptr;
+  std::string file_, bitmap_;
+};
+
+class ApplyCmd : public Command {
+ public:
+  void Register(CLI::App& app) override {
+    sub_ = app.add_subcommand(
+        "apply", Say("ほかのプログラムの X11 ウィンドウを .rgp の形にします（--reset で元の四角形に戻します）",
+                     "Shape another program's X11 window from a .rgp file (--reset gives back its rectangle)"));
+    sub_->set_help_flag("-h,--help", Say("この説明を表示します", "Print this help"));
+    sub_->add_option("FILE", file_, Say("リージョンプロジェクトファイル（--reset のときは不要）",
+                                        "Region project file (not needed with --reset)"));
+    auto* w = sub_->add_option("--window", window_, Say("ウィンドウ ID（10 進または 0x で始まる 16 進）",
+                                                          "Window id (decimal, or hexadecimal with 0x)"));
+    sub_->add_option("--name", name_, Say("ウィンドウのタイトル（完全一致）", "Window title (exact)"))->excludes(w);
+    sub_->add_option("--offset", offset_, Say("形をずらす量 X,Y（ピクセル）", "Move the shape by X,Y pixels"));
+    sub_->add_flag("--reset", reset_, Say("形を外して元の四角形に戻します", "Remove the shape: the plain rectangle again"));
+  }
+  bool Chosen() const override { return sub_->parsed(); }
+  int Run(int&, char**) override {
+    ApplyRequest request;
+    request.reset = reset_;
+    if (window_.empty() && name_.empty())
+      throw UsageError(Say("--window か --name でウィンドウを指定してください。", "name the window with --window or --name."));
+    if (!window_.empty()) {
+      std::size_t end = 0;
+      unsigned long id = 0;
+      try {
+        id = std::stoul(window_, &end, 0);
+      } catch (const std::exception&) {
+        end = 0;
+      }
+      if (end == 0 || end != window_.size())
+        throw UsageError(Say("--window の値「" + window_ + "」はウィンドウ ID ではありません。",
+                             "--window: '" + window_ + "' is no window id."));
+      request.window = id;
+    } else {
+      request.title = name_;
+    }
+    if (!offset_.empty()) {
+      int consumed = 0;
+      if (std::sscanf(offset_.c_str(), "%d,%d%n", &request.dx, &request.dy, &consumed) != 2 ||
+          consumed != static_cast<int>(offset_.size()))
+        throw UsageError(Say("--offset は X,Y の形で指定してください（例: 10,-4）。", "--offset: give X,Y (e.g. 10,-4)."));
+    }
+    if (!reset_ && file_.empty())
+      throw UsageError(Say("リージョンプロジェクトファイルを指定してください。", "give the region project file."));
+    request.rgpPath = forms::FromUtf8(file_);
+    return RunApply(request);
+  }
+
+ private:
+  CLI::App* sub_ = nullptr;
+  std::string file_, window_, name_, offset_;
+  bool reset_ = false;
+};
+
 }  // namespace
 
 std::vector<std::unique_ptr<Command>> MakeCommands(const Platform& platform) {
@@ -135,6 +216,8 @@ std::vector<std::unique_ptr<Command>> MakeCommands(const Platform& platform) {
   commands.push_back(std::make_unique<ScanCmd>(platform));
   commands.push_back(std::make_unique<InfoCmd>());
   commands.push_back(std::make_unique<ExportCmd>());
+  commands.push_back(std::make_unique<ShowCmd>(platform));
+  commands.push_back(std::make_unique<ApplyCmd>());
   return commands;
 }
 

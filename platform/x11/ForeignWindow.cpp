@@ -126,6 +126,15 @@ WindowId ForeignDisplay::ById(WindowId id) {
   return id;
 }
 
+void ForeignDisplay::Size(WindowId window, int& width, int& height) {
+  XWindowAttributes attributes{};
+  ErrorTrap trap(impl_->display);
+  if (!XGetWindowAttributes(impl_->display, window, &attributes) || trap.Failed())
+    throw ForeignWindowError(ForeignErrorKind::NotFound, Hex(window));
+  width = attributes.width;
+  height = attributes.height;
+}
+
 WindowId ForeignDisplay::ByTitle(const std::string& title) {
   std::vector<Window> found;
   {

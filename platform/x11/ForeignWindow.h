@@ -43,6 +43,9 @@ class ForeignDisplay {
   // Throws NotFound or Ambiguous.
   WindowId ByTitle(const std::string& title);
 
+  // The window's size in pixels. Throws NotFound.
+  void Size(WindowId window, int& width, int& height);
+
   // Sets the bounding and input shape to `rects` moved by (dx, dy), in the window's
   // coordinates. Throws Refused when the server does not take it.
   void Shape(WindowId window, std::span<const win32::RECT> rects, int dx, int dy);

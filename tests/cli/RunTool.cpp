@@ -29,13 +29,14 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 ToolResult RunTool(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::vector<std::string> dropped{"LANG=", "LC_ALL=", "LC_MESSAGES="};
+  for (const std::string& e : env) dropped.push_back(e.substr(0, e.find('=') + 1));
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("LANG=", 0) == 0 || entry.rfind("LC_ALL=", 0) == 0 ||
-        entry.rfind("LC_MESSAGES=", 0) == 0)
-      continue;
-    environment.push_back(entry);
+    bool drop = false;
+    for (const std::string& name : dropped) drop = drop || entry.rfind(name, 0) == 0;
+    if (!drop) environment.push_back(entry);
   }
   for (const std::string& e : env) environment.push_back(e);
   std::vector<char*> envp;

@@ -17,8 +17,8 @@ struct ToolResult {
 // The program (RGNFORM in the environment).
 std::filesystem::path ToolPath();
 
-// `env` entries ("NAME=value") are set on top of the test's environment; LANG,
-// LC_ALL and LC_MESSAGES are cleared first so the messages are English unless set.
+// `env` entries ("NAME=value") replace those of the test's environment; LANG, LC_ALL
+// and LC_MESSAGES are cleared first so the messages are English unless set.
 ToolResult RunTool(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 std::string ReadFile(const std::filesystem::path& path);

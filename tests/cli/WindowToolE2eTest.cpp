@@ -1,0 +1,209 @@
+// `rgnform apply` on a real X client (xlogo) and `rgnform show`, checked through the
+// windows' X SHAPE on the X server in $DISPLAY.
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib's macros (None, Bool) would clash with its names.
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/x11/ForeignWindow.h"
+#include "tests/cli/RunTool.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Pixels = std::set<std::pair<int, int>>;
+
+pid_t Start(std::vector<std::string> argv) {
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return 0;
+  return pid;
+}
+
+// The exit status, or -1 when the process did not end within the time.
+int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+// Ends a started process that is still running when the test leaves its scope.
+struct Reaper {
+  pid_t pid;
+  ~Reaper() {
+    if (pid != 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+x11::WindowId FindWindow(const std::string& title) {
+  for (int i = 0; i < 250; ++i) {
+    try {
+      x11::ForeignDisplay display;
+      return display.ByTitle(title);
+    } catch (const x11::ForeignWindowError&) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return 0;
+}
+
+// The pixels of a window's shape of `kind`; `shaped` tells whether the bounding shape
+// is set at all.
+Pixels ShapeOf(x11::WindowId window, int kind, bool* shaped = nullptr) {
+  Display* d = XOpenDisplay(nullptr);
+  int count = 0, order = 0;
+  XRectangle* rects = XShapeGetRectangles(d, window, kind, &count, &order);
+  Pixels p;
+  for (int i = 0; i < count; ++i)
+    for (int y = rects[i].y; y < rects[i].y + rects[i].height; ++y)
+      for (int x = rects[i].x; x < rects[i].x + rects[i].width; ++x) p.insert({x, y});
+  if (rects != nullptr) XFree(rects);
+  if (shaped != nullptr) {
+    Bool b = False, c = False;
+    int xb, yb, xc, yc;
+    unsigned int wb, hb, wc, hc;
+    XShapeQueryExtents(d, window, &b, &xb, &yb, &wb, &hb, &c, &xc, &yc, &wc, &hc);
+    *shaped = b != False;
+  }
+  XCloseDisplay(d);
+  return p;
+}
+
+struct Run {
+  int x, y, w;
+};
+
+// A square ring with a hole, and a separate dot.
+const std::vector<Run> kRuns = {{10, 10, 30}, {10, 11, 30}, {10, 12, 5}, {35, 12, 5}, {10, 13, 5},
+                                {35, 13, 5}, {10, 14, 30}, {50, 20, 1}};
+
+Pixels Paint(int dx, int dy) {
+  Pixels p;
+  for (const Run& r : kRuns)
+    for (int x = r.x; x < r.x + r.w; ++x) p.insert({x + dx, r.y + dy});
+  return p;
+}
+
+void WriteRgp(const fs::path& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  for (const Run& r : kRuns) std::fprintf(f, " %d; %d; %d\r\n", r.x, r.y, r.w);
+  std::fclose(f);
+}
+
+TEST(ApplyTool, ShapesAnotherProgramsWindowAndGivesItBack) {
+  rgntest::TempDir dir;
+  const fs::path rgp = dir / "s.rgp";
+  WriteRgp(rgp);
+  const pid_t xlogo = Start({"xlogo", "-geometry", "120x100+40+40"});
+  ASSERT_NE(xlogo, 0) << "xlogo (x11-apps) cannot be started";
+  Reaper reaper{xlogo};
+  const x11::WindowId window = FindWindow("xlogo");
+  ASSERT_NE(window, 0u);
+  const std::string id = std::to_string(window);
+
+  auto r = clitest::RunTool({"apply", rgp.string(), "--name", "xlogo"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ShapeOf(window, ShapeBounding), Paint(0, 0));
+  EXPECT_EQ(ShapeOf(window, ShapeInput), Paint(0, 0));
+
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%lx", window);
+  r = clitest::RunTool({"apply", rgp.string(), "--window", hex, "--offset", "5,-7"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ShapeOf(window, ShapeBounding), Paint(5, -7));
+  EXPECT_EQ(ShapeOf(window, ShapeInput), Paint(5, -7));
+
+  // Refusals leave the shape as it was.
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"no such title", {"apply", rgp.string(), "--name", "no such window here"},
+       "rgnform: window 'no such window here' not found.\n"},
+      {"no such id", {"apply", rgp.string(), "--window", "1"}, "rgnform: window '0x1' not found.\n"},
+      {"shape outside the window", {"apply", rgp.string(), "--window", id, "--offset", "500,500"},
+       "rgnform: region project file '" + rgp.string() + "' has no pixel a window can show.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r = clitest::RunTool(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(ShapeOf(window, ShapeBounding), Paint(5, -7));
+  }
+  r = clitest::RunTool({"apply", "--window", id, "--name", "xlogo"});
+  EXPECT_EQ(r.status, 2);
+
+  r = clitest::RunTool({"apply", "--reset", "--window", id});
+  EXPECT_EQ(r.status, 0) << r.err;
+  bool shaped = true;
+  ShapeOf(window, ShapeBounding, &shaped);
+  EXPECT_FALSE(shaped);
+  const Pixels input = ShapeOf(window, ShapeInput);
+  for (const auto& corner : {std::pair{0, 0}, std::pair{119, 0}, std::pair{0, 99}, std::pair{119, 99}, std::pair{60, 50}})
+    EXPECT_EQ(input.count(corner), 1u) << corner.first << "," << corner.second;
+
+}
+
+TEST(ShowTool, ShowsTheShapedPreviewUntilAClick) {
+  rgntest::TempDir dir;
+  const fs::path rgp = dir / "s.rgp";
+  WriteRgp(rgp);
+  const pid_t show = Start({clitest::ToolPath().string(), "show", rgp.string()});
+  ASSERT_NE(show, 0);
+  Reaper reaper{show};
+  const x11::WindowId window = FindWindow("TestRgn");
+  ASSERT_NE(window, 0u);
+  Pixels shape;
+  for (int i = 0; i < 100 && shape.size() != Paint(0, 0).size(); ++i) {
+    shape = ShapeOf(window, ShapeBounding);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // The runs, moved by the frame offsets: the same pixel count and pattern.
+  ASSERT_EQ(shape.size(), Paint(0, 0).size());
+  const auto [fx, fy] = *shape.begin();
+  EXPECT_EQ(shape, Paint(fx - 10, fy - 10));
+  EXPECT_EQ(WaitFor(show, std::chrono::milliseconds(300)), -1) << "ended without a click";
+
+  const std::string click = "xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(fx + 2) +
+                            " " + std::to_string(fy + 1) + " click 1";
+  ASSERT_EQ(std::system(click.c_str()), 0);
+  EXPECT_EQ(WaitFor(show, std::chrono::seconds(10)), 0);
+}
+
+TEST(ShowTool, WithoutADisplayItSaysSo) {
+  rgntest::TempDir dir;
+  WriteRgp(dir / "s.rgp");
+  const auto r = clitest::RunTool({"show", (dir / "s.rgp").string()},
+                                  {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "rgnform: cannot connect to X display '': check DISPLAY.\n");
+}
+
+}  // namespace
