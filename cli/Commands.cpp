@@ -51,6 +51,7 @@ class ScanCmd : public Command {
     sub_->add_option("--fill-holes", key_.fillHoles,
                      Say("走査範囲の縁に触れない N 点未満の背景を形にします", "Fill background pieces of fewer than N pixels that touch no edge"));
     sub_->add_flag("--all-rows", key_.allRows, Say("0 行目と 0 列目も走査します", "Scan row 0 and column 0 too"));
+    sub_->add_flag("-q,--quiet", quiet_, Say("端末でも進み具合を表示しません", "No progress bar, even on a terminal"));
   }
   bool Chosen() const override { return sub_->parsed(); }
   int Run(int&, char**) override {
@@ -61,6 +62,7 @@ class ScanCmd : public Command {
     if (jobs_ < 0) throw UsageError(Say("-j は 1 以上の数にしてください。", "-j: give a number of 1 or more."));
     request.jobs = static_cast<unsigned>(jobs_);
     request.key = ToKeyOptions(key_);
+    request.quiet = quiet_;
     return RunScan(request, platform_);
   }
 
@@ -70,6 +72,7 @@ class ScanCmd : public Command {
   std::vector<std::string> bitmaps_;
   std::string output_, outputDir_;
   int jobs_ = 0;
+  bool quiet_ = false;
   KeyArguments key_;
 };
 

@@ -125,7 +125,7 @@ int RunScan(const ScanRequest& request, const Platform& platform) {
   jobs = static_cast<unsigned>(std::min<std::size_t>({std::size_t{jobs}, total, std::size_t(forms::kMaxFileNumber - 1)}));
   jobs = std::max(jobs, 1u);
 
-  Progress progress(total, StdoutIsTerminal());
+  Progress progress(total, !request.quiet && StdoutIsTerminal());
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   auto work = [&](unsigned worker) {

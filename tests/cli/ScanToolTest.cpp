@@ -2,6 +2,7 @@
 // with bad bitmaps in it, the keying options on the command line, the refusals, the
 // messages in both languages and the help texts.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <string>
@@ -127,6 +128,43 @@ TEST(ScanTool, KeyingOptionsReachTheScan) {
   }
 }
 
+// A 5 x 3 RGBA PNG: row 1 holds black pixels of alpha 255, 255, 153 at columns 1..3;
+// every other pixel is black with alpha 0.
+void WriteAlphaPng(const fs::path& path) {
+  std::vector<png_byte> rgba(5 * 3 * 4, 0);
+  const png_byte alphas[] = {255, 255, 153};
+  for (int x = 1; x <= 3; ++x) rgba[(5 * 1 + x) * 4 + 3] = alphas[x - 1];
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 5;
+  image.height = 3;
+  image.format = PNG_FORMAT_RGBA;
+  ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr), 0);
+}
+
+TEST(ScanTool, AlphaBelowKeysOutTransparentPixels) {
+  rgntest::TempDir dir;
+  WriteAlphaPng(dir / "a.png");
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string rgp;
+  } cases[] = {
+      {"alpha plays no part by default: transparent black is shape", {}, " 1; 1; 4\r\n 1; 2; 4\r\n"},
+      {"--alpha-below 128", {"--alpha-below", "128"}, " 1; 1; 3\r\n"},
+      {"--alpha-below 154", {"--alpha-below", "154"}, " 1; 1; 2\r\n"},
+      {"--alpha-below 153: 153 is not below", {"--alpha-below", "153"}, " 1; 1; 3\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"scan", (dir / "a.png").string(), "-o", (dir / "a.rgp").string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto r = RunTool(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir / "a.rgp"), c.rgp);
+  }
+}
+
 TEST(ScanTool, CommandLinesItCannotFollowExitWithTwo) {
   rgntest::TempDir dir;
   rgntest::WriteAsciiBitmap(dir / "a.bmp", kWorkedExample);
@@ -233,7 +271,7 @@ TEST(InfoTool, FiguresOfTheFileAndItsRegion) {
 }
 
 TEST(HelpTexts, EverySubcommandExplainsItself) {
-  for (const char* sub : {"", "scan", "info"}) {
+  for (const char* sub : {"", "scan", "info", "export", "show", "apply"}) {
     for (const char* lang : {"LANG=C", "LANG=ja_JP.UTF-8"}) {
       SCOPED_TRACE(std::string(sub) + " " + lang);
       std::vector<std::string> args;
