@@ -103,7 +103,12 @@ void BM_BatchScan(benchmark::State& state) {
   cli::Platform platform;  // pictures are installed above
   cli::ScanRequest request;
   request.bitmaps = batch.bitmaps;
-  request.outputDir = forms::FromUtf8((batch.dir / "out").string());
+  // Outputs on the disk (each file synced, as the window writes it) or in /dev/shm,
+  // where a sync costs nothing, to tell the scan's scaling from the disk's.
+  const bool memory = state.range(1) != 0 && fs::is_directory("/dev/shm");
+  char pattern[] = "/dev/shm/rgnform-bench-XXXXXX";
+  const fs::path out = memory ? fs::path(::mkdtemp(pattern)) : batch.dir / "out";
+  request.outputDir = forms::FromUtf8(out.string());
   request.jobs = static_cast<unsigned>(state.range(0));
   request.quiet = true;
   for (auto _ : state) {
@@ -111,8 +116,12 @@ void BM_BatchScan(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.bitmaps.size()));
   state.counters["jobs"] = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
+  if (memory) fs::remove_all(out);
 }
-BENCHMARK(BM_BatchScan)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BatchScan)
+    ->ArgNames({"jobs", "shm"})
+    ->ArgsProduct({{1, 2, 4, 8, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Runs rgnform with `args`; returns its exit status and peak resident memory (KiB).
 int Spawn(const std::vector<std::string>& args, long* maxRssKiB = nullptr) {
