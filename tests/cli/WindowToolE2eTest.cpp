@@ -2,6 +2,7 @@
 // windows' X SHAPE on the X server in $DISPLAY.
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's macros (None, Bool) would clash with its names.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 #include <signal.h>
@@ -60,8 +61,48 @@ struct Reaper {
   }
 };
 
-x11::WindowId FindWindow(const std::string& title) {
-  for (int i = 0; i < 250; ++i) {
+// The one window titled `title` (of process `pid` when given: windows of other
+// programs may carry the same title).
+x11::WindowId FindWindow(const std::string& title, pid_t pid = 0);
+
+x11::WindowId FindWindow(const std::string& title, pid_t pid) {
+  if (pid != 0) {
+    for (int i = 0; i < 750; ++i) {
+      Display* d = XOpenDisplay(nullptr);
+      const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+      std::vector<Window> stack{DefaultRootWindow(d)};
+      Window found = 0;
+      while (!stack.empty() && found == 0) {
+        const Window w = stack.back();
+        stack.pop_back();
+        char* name = nullptr;
+        if (XFetchName(d, w, &name) && name != nullptr) {
+          const bool titled = title == name;
+          XFree(name);
+          Atom type = None;
+          int format = 0;
+          unsigned long n = 0, after = 0;
+          unsigned char* data = nullptr;
+          if (titled && XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
+                                           &data) == Success && data != nullptr) {
+            if (n == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) found = w;
+            XFree(data);
+          }
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+          for (unsigned int k = 0; k < count; ++k) stack.push_back(children[k]);
+          if (children != nullptr) XFree(children);
+        }
+      }
+      XCloseDisplay(d);
+      if (found != 0) return found;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+  }
+  for (int i = 0; i < 750; ++i) {
     try {
       x11::ForeignDisplay display;
       return display.ByTitle(title);
@@ -178,7 +219,7 @@ TEST(ShowTool, ShowsTheShapedPreviewUntilAClick) {
   const pid_t show = Start({clitest::ToolPath().string(), "show", rgp.string()});
   ASSERT_NE(show, 0);
   Reaper reaper{show};
-  const x11::WindowId window = FindWindow("TestRgn");
+  const x11::WindowId window = FindWindow("TestRgn", show);
   ASSERT_NE(window, 0u);
   Pixels shape;
   for (int i = 0; i < 100 && shape.size() != Paint(0, 0).size(); ++i) {
