@@ -62,6 +62,12 @@ constexpr long kPixmapByteAllowance = 4L << 20;
 constexpr long kRssAllowanceKb = 16 * 1024;
 constexpr int kSampleEvery = 100;
 
+// Without a display the toolkit starts offscreen, and the test says it was skipped.
+const bool kPlatformChosen = [] {
+  if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  return true;
+}();
+
 int Rounds() {
   const char* env = std::getenv("RGN_SOAK_ROUNDS");
   const int n = env ? std::atoi(env) : 2000;
