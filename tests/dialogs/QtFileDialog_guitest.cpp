@@ -265,6 +265,30 @@ TEST_F(QtFileDialogTest, OverwritePromptAsksBeforeAnExistingFile) {
   EXPECT_EQ(dlg.FileName(), In("there.bmp"));
 }
 
+// Keys on the dialog's question, sent where the keyboard sends them: the focused button.
+ModalScript::Step Keys(std::vector<Qt::Key> keys) {
+  return {"QMessageBox", [keys](QWidget* w) {
+            QApplication::setActiveWindow(w);
+            for (Qt::Key key : keys) {
+              QWidget* focused = w->focusWidget() ? w->focusWidget() : w;
+              QTest::keyClick(focused, key);
+            }
+          }};
+}
+
+// Escape answers the question as いいえ would; Enter presses the button that has the
+// focus, here はい after a Tab from the default いいえ.
+TEST_F(QtFileDialogTest, OverwritePromptAnswersTheKeyboard) {
+  dlg.Flags(kBrowse | static_cast<std::int32_t>(win32::OFN_OVERWRITEPROMPT));
+  ModalScript script({Type(QStringLiteral("there.bmp")), Keys({Qt::Key_Escape}),
+                      Type(QStringLiteral("there.bmp")), Keys({Qt::Key_Tab, Qt::Key_Return})});
+  dlg.ShowSave();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(script.seenMessages.size(), 2u) << "Escape kept the dialog open";
+  EXPECT_EQ(dlg.CancelButton(), cCommonDlg::False);
+  EXPECT_EQ(dlg.FileName(), In("there.bmp"));
+}
+
 TEST_F(QtFileDialogTest, ExistingFileIsChosenWithoutAQuestionByDefault) {
   dlg.Flags(kBrowse);
   ModalScript script({Type(QStringLiteral("there.bmp"))});
