@@ -39,16 +39,13 @@ std::vector<xcb_rectangle_t> ToXcb(std::span<const QRect> rects) {
   return out;
 }
 
-// The list goes in as few requests as the server takes (with BIG-REQUESTS, a whole
-// shape of hundreds of thousands of rectangles in one): each request makes the server
-// recompute the window's clip and what it exposes below, which for a complex shape
-// costs far more than the request itself. A list longer than one request goes in
-// parts, the first with `first` and the rest added (a request beyond the maximum
-// length would be dropped without a word).
+// A long list goes in parts of at most 8192 rectangles, the first with `first` and the
+// rest added: one request of the whole list can exceed what the server takes (a single
+// request of some 68,000 rectangles left a window with an empty shape on Xvfb).
 void Send(xcb_connection_t* c, xcb_shape_op_t first, xcb_shape_kind_t kind, xcb_window_t id,
           const std::vector<xcb_rectangle_t>& rects) {
   const std::size_t perRequest =
-      std::max<std::size_t>((std::size_t(xcb_get_maximum_request_length(c)) - 4) / 2, 1);
+      std::clamp<std::size_t>((std::size_t(xcb_get_maximum_request_length(c)) - 4) / 2, 1, 8192);
   std::size_t done = 0;
   do {
     const std::size_t count = std::min(perRequest, rects.size() - done);
