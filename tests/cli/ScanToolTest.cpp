@@ -3,6 +3,9 @@
 // messages in both languages and the help texts.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -54,6 +57,59 @@ TEST(ScanTool, OutputGoesBesideTheBitmapIntoAFolderOrToTheNamedFile) {
     EXPECT_EQ(r.out, "") << "no progress bar when stdout is no terminal";
     EXPECT_EQ(ReadFile(c.written), kWorkedExampleRgp);
   }
+}
+
+// What the tool writes to a terminal: its stdout and stderr on one pseudo-terminal.
+std::string RunOnTerminal(const std::vector<std::string>& args, int& status) {
+  std::vector<std::string> strings{clitest::ToolPath().string()};
+  strings.insert(strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : strings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    ::unsetenv("LANG");
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  std::string out;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the tool has ended
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(master);
+  int raw = 0;
+  ::waitpid(pid, &raw, 0);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+TEST(ScanTool, ProgressBarOnATerminalOnly) {
+  rgntest::TempDir dir;
+  std::vector<std::string> args{"scan", "-d", (dir / "out").string()};
+  for (int i = 0; i < 5; ++i) {
+    const fs::path p = dir / ("b" + std::to_string(i) + ".bmp");
+    rgntest::WriteAsciiBitmap(p, kWorkedExample);
+    args.push_back(p.string());
+  }
+  args.push_back((dir / "missing.bmp").string());
+  int status = -1;
+  const std::string shown = RunOnTerminal(args, status);
+  EXPECT_EQ(status, 1);
+  // The final state: count, bar, rate and time left, and the failure above it.
+  EXPECT_NE(shown.find("6/6 [##############################]"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("/s  left 0:00"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("rgnform: bitmap '" + (dir / "missing.bmp").string() + "' not found."), std::string::npos)
+      << shown;
+  args.insert(args.begin() + 1, "--quiet");
+  const std::string quiet = RunOnTerminal(args, status);
+  EXPECT_EQ(quiet.find("6/6"), std::string::npos) << quiet;
+  EXPECT_NE(quiet.find("not found."), std::string::npos) << quiet;
 }
 
 TEST(ScanTool, BatchWithBadBitmapsReportsEachAndDoesTheRest) {
