@@ -4,12 +4,36 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "cli/Commands.h"
 #include "cli/Failure.h"
 #include "cli/Language.h"
 
 namespace cli {
+namespace {
+
+// The help's own words in Japanese under a Japanese locale (the value types stay
+// TEXT and INT: the columns are counted in bytes, and ASCII keeps them lined up).
+void JapaneseHelpWords(CLI::App& app) {
+  const auto formatter = app.get_formatter();
+  for (const auto& [key, word] : {std::pair<const char*, const char*>{"Usage", "使い方"},
+                                  {"OPTIONS", "オプション"},
+                                  {"SUBCOMMAND", "サブコマンド"},
+                                  {"Positionals", "引数"},
+                                  {"REQUIRED", "必須"},
+                                  {"Excludes", "同時に使えない"}})
+    formatter->label(key, word);
+  for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
+    sub->group("サブコマンド");
+    for (CLI::Option* option : sub->get_options([](CLI::Option* o) { return o->nonpositional(); }))
+      option->group("オプション");
+  }
+  for (CLI::Option* option : app.get_options([](CLI::Option* o) { return o->nonpositional(); }))
+    option->group("オプション");
+}
+
+}  // namespace
 
 int Main(int argc, char** argv, const Platform& platform) {
   CLI::App app(Say("ビットマップからウィンドウの形（リージョンプロジェクトファイル .rgp）を作り、使います。\n"
@@ -23,6 +47,7 @@ int Main(int argc, char** argv, const Platform& platform) {
 
   std::vector<std::unique_ptr<Command>> commands = MakeCommands(platform);
   for (auto& command : commands) command->Register(app);
+  if (JapaneseLocale()) JapaneseHelpWords(app);
 
   try {
     app.parse(argc, argv);

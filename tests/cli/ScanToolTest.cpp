@@ -335,7 +335,8 @@ TEST(HelpTexts, EverySubcommandExplainsItself) {
       args.push_back("--help");
       const auto r = RunTool(args, {lang});
       EXPECT_EQ(r.status, 0);
-      EXPECT_NE(r.out.find("Usage: rgnform"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find(std::string(lang) == "LANG=C" ? "Usage: rgnform" : "使い方: rgnform"), std::string::npos)
+          << r.out;
       if (*sub != 0) {
         EXPECT_NE(r.out.find(sub), std::string::npos);
       }
