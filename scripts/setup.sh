@@ -13,6 +13,7 @@ RGN_PACKAGES=(
   lintian desktop-file-utils appstream dpkg-dev
   libxcb-res0-dev libxcb-xtest0-dev
   libcli11-dev nlohmann-json3-dev libpng-dev x11-apps librsvg2-bin
+  xdg-utils
 )
 
 rgn_missing_packages() {
