@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/image/BmpRowsVbmi.h"
 #include "platform/image/Channel.h"
 #include "platform/image/ImageError.h"
 
@@ -92,6 +93,10 @@ void DecodeBmpRows(ByteSource& source, const BmpInfo& info, const Palette& palet
     channels = {Channel(info.redMask), Channel(info.greenMask), Channel(info.blueMask)};
   }
 
+  // Vector forms where the processor has them (they leave the row's tail to the loops).
+  const bool vbmi = (bits == 8 || bits == 24) && vbmi::Available();
+  const vbmi::Planes planes = vbmi && bits == 8 ? vbmi::PlanesOf(palette) : vbmi::Planes{};
+
   // Rows per block; a block holds at least one row (at most 64 KiB + padding wide).
   const std::int64_t rowsPerBlock = std::max<std::int64_t>(1, static_cast<std::int64_t>(kBlockBytes) / stride);
   const std::size_t blockBytes = static_cast<std::size_t>(rowsPerBlock * stride);
@@ -111,11 +116,19 @@ void DecodeBmpRows(ByteSource& source, const BmpInfo& info, const Palette& palet
       const std::uint8_t* row = block.get() + static_cast<std::size_t>(i * stride);
       std::uint32_t* dst = out.pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
       switch (bits) {
+        case 8: {
+          const std::int32_t done = vbmi ? vbmi::Indexed8(row, dst, width, planes) : 0;
+          Indexed(row + done, dst + done, width - done, bits, palette);
+          break;
+        }
         case 1:
-        case 4:
-        case 8: Indexed(row, dst, width, bits, palette); break;
+        case 4: Indexed(row, dst, width, bits, palette); break;
         case 16: Packed16(row, dst, width, channels); break;
-        case 24: Bgr24(row, dst, width); break;
+        case 24: {
+          const std::int32_t done = vbmi ? vbmi::Bgr24(row, dst, width) : 0;
+          Bgr24(row + 3 * static_cast<std::ptrdiff_t>(done), dst + done, width - done);
+          break;
+        }
         default: usual32 ? Bgrx32(row, dst, width) : Packed32(row, dst, width, channels); break;
       }
     }

@@ -136,6 +136,13 @@ std::vector<Case> Specials() {
   cases.back().layout.header = 12;
   palette("indices_beyond_8bit_palette_of_3", 8, 0, 3, true);
   palette("indices_beyond_4bit_palette_of_5", 4, 0, 5, true);
+  palette("8bit_wide_rows", 8, 0, 0, false);
+  cases.back().width = 300;  // 64 pixels at a time where the processor allows, then the rest
+  palette("8bit_wide_rows_short_palette_topdown", 8, 0, 200, true);
+  cases.back().width = 129;
+  cases.back().layout.topDown = true;
+  palette("24bit_wide_rows", 24, 0, 0, false);
+  cases.back().width = 301;  // 16 pixels at a time where the processor allows, then the rest
   palette("rle8_wide", 8, 1, 0, false);
   cases.back().width = 300;  // runs and deltas across a long row
   palette("rle4_wide", 4, 2, 0, false);
