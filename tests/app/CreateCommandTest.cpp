@@ -24,6 +24,7 @@
 #include "platform/win32/MessageBoxUi.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/AsciiBitmap.h"
+#include "tests/support/FaultSeam.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 namespace {
@@ -282,31 +283,6 @@ TEST_F(CreateCommandTest, BitmapThatCannotBeLoaded) {
   EXPECT_EQ(ReadFile(dir / "keep.rgp"), kWorkedExampleRgp);
 }
 
-// Fails one system call of the text files while it lives.
-class FailingSyscall {
- public:
-  enum class Call { Open, Write };
-  FailingSyscall(Call call, int error) : saved_(forms::FileSeam()) {
-    error_ = error;
-    if (call == Call::Open) {
-      forms::FileSeam().open = [](const char*, int, mode_t) {
-        errno = error_;
-        return -1;
-      };
-    } else {
-      forms::FileSeam().write = [](int, const void*, std::size_t) -> ssize_t {
-        errno = error_;
-        return -1;
-      };
-    }
-  }
-  ~FailingSyscall() { forms::FileSeam() = saved_; }
-
- private:
-  static inline int error_ = 0;
-  forms::FileSyscalls saved_;
-};
-
 // The project file cannot be written: a clear message naming it, the pointer back, an
 // existing file with its old contents, no leftovers in the folder.
 TEST_F(CreateCommandTest, ProjectFileThatCannotBeWritten) {
@@ -315,13 +291,13 @@ TEST_F(CreateCommandTest, ProjectFileThatCannotBeWritten) {
   const struct {
     const char* name;
     fs::path project;
-    std::optional<FailingSyscall::Call> fail;
+    std::optional<rgntest::Call> fail;
     int error;
   } cases[] = {
       {"missing folder", dir / "no" / "such" / "p.rgp", std::nullopt, 0},
       {"a folder", dir / "sub", std::nullopt, 0},
-      {"refused (read-only)", dir / "sub" / "p.rgp", FailingSyscall::Call::Open, EACCES},
-      {"disk full", dir / "sub" / "p.rgp", FailingSyscall::Call::Write, ENOSPC},
+      {"refused (read-only)", dir / "sub" / "p.rgp", rgntest::Call::Open, EACCES},
+      {"disk full", dir / "sub" / "p.rgp", rgntest::Call::Write, ENOSPC},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -331,8 +307,8 @@ TEST_F(CreateCommandTest, ProjectFileThatCannotBeWritten) {
     if (c.fail) WriteFile(c.project, "old\r\n");
     Fill(c.project, dir / "a.bmp");
     {
-      std::optional<FailingSyscall> failing;
-      if (c.fail) failing.emplace(*c.fail, c.error);
+      std::optional<rgntest::FaultPlan> failing;
+      if (c.fail) failing.emplace(rgntest::Fault{*c.fail, c.error});
       ClickCreate();
     }
     ExpectOneError();

@@ -9,7 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "TempDir.h"
+#include "tests/support/Errors.h"
+#include "tests/support/FaultSeam.h"
+#include "tests/support/TempDir.h"
 #include "platform/forms/FileSeam.h"
 #include "platform/forms/TextFile.h"
 #include "rgnfile/RgpLineKernel.h"
@@ -21,8 +23,8 @@ using rgnfile::kTableLast;
 using rgnfile::RgpErrorKind;
 using rgnfile::RgpFormatError;
 using rgnfile::RunRec;
-using testing_support::TempDir;
-using testing_support::WriteAll;
+using rgntest::TempDir;
+using rgntest::WriteAll;
 
 using namespace std::string_literals;
 using Records = std::vector<std::vector<int>>;
@@ -154,13 +156,10 @@ class MalformedText : public testing::TestWithParam<Fault> {};
 
 TEST_P(MalformedText, IsRefusedWithItsKindAndLine) {
   OnEveryPath([](Feeding f) {
-    try {
-      Parse(GetParam().text, f);
-      ADD_FAILURE() << "accepted";
-    } catch (const RgpFormatError& e) {
-      EXPECT_EQ(e.kind, GetParam().kind);
-      EXPECT_EQ(e.line, GetParam().line);
-      EXPECT_TRUE(e.path.empty());
+    if (auto e = rgntest::Thrown<RgpFormatError>([&] { Parse(GetParam().text, f); })) {
+      EXPECT_EQ(e->kind, GetParam().kind);
+      EXPECT_EQ(e->line, GetParam().line);
+      EXPECT_TRUE(e->path.empty());
     }
   });
 }
@@ -264,13 +263,8 @@ TEST(RgpReader, RecordBeyondTheTableIsRefusedBeforeItIsStored) {
       // A table of 3 slots (capacity 2) with a guard slot behind it.
       std::vector<RunRec> area(4, RunRec{-7, -7, -7});
       rgnfile::RgpParser parser(area.data(), 2);
-      try {
-        parser.Feed(text.data(), text.data() + text.size());
-        ADD_FAILURE() << "accepted";
-      } catch (const RgpFormatError& e) {
-        EXPECT_EQ(e.kind, RgpErrorKind::TooManyRecords);
-        EXPECT_EQ(e.line, 3);
-      }
+      EXPECT_RGP_ERROR(parser.Feed(text.data(), text.data() + text.size()),
+                       RgpErrorKind::TooManyRecords, 3);
       EXPECT_EQ(area[3].X, -7);
       EXPECT_EQ(area[0].X, -7);  // slot 0 untouched too
     }
@@ -287,13 +281,8 @@ TEST(RgpReader, FullTableIsReadAndOneMoreRecordIsRefused) {
     rgnfile::ParseRgpText(text, area.data(), n);
     EXPECT_EQ(n, kTableLast);
     text += " 9; 9; 9\r\n";
-    try {
-      rgnfile::ParseRgpText(text, area.data(), n);
-      ADD_FAILURE() << "accepted";
-    } catch (const RgpFormatError& e) {
-      EXPECT_EQ(e.kind, RgpErrorKind::TooManyRecords);
-      EXPECT_EQ(e.line, kTableLast + 1);
-    }
+    EXPECT_RGP_ERROR(rgnfile::ParseRgpText(text, area.data(), n), RgpErrorKind::TooManyRecords,
+                     kTableLast + 1);
     EXPECT_EQ(n, 0);
     EXPECT_EQ(area[kTableLast + 1].X, -7);
   }
@@ -327,18 +316,16 @@ TEST(RgpReader, FixtureFilesReadAsTheyShould) {
   std::int32_t n = 0;
   for (const char* name : {"example.rgp", "layouts.rgp"}) {
     SCOPED_TRACE(name);
-    rgnfile::ReadRgpFile(testing_support::Utf16(dir + name), Table().data(), n);
+    rgnfile::ReadRgpFile(rgntest::Utf16(dir + name), Table().data(), n);
     Records got;
     for (int i = 1; i <= n; ++i) got.push_back({Table()[i].X, Table()[i].Y, Table()[i].Width});
     EXPECT_EQ(got, kExample);
   }
-  try {
-    rgnfile::ReadRgpFile(testing_support::Utf16(dir + "truncated.rgp"), Table().data(), n);
-    ADD_FAILURE() << "accepted";
-  } catch (const RgpFormatError& e) {
-    EXPECT_EQ(e.kind, RgpErrorKind::IncompleteRecord);
-    EXPECT_EQ(e.line, 3);
-    EXPECT_EQ(e.path, testing_support::Utf16(dir + "truncated.rgp"));
+  const std::u16string truncated = rgntest::Utf16(dir + "truncated.rgp");
+  if (auto e = rgntest::Thrown<RgpFormatError>([&] { rgnfile::ReadRgpFile(truncated, Table().data(), n); })) {
+    EXPECT_EQ(e->kind, RgpErrorKind::IncompleteRecord);
+    EXPECT_EQ(e->line, 3);
+    EXPECT_EQ(e->path, truncated);
   }
   EXPECT_EQ(n, 0);
 }
@@ -346,22 +333,16 @@ TEST(RgpReader, FixtureFilesReadAsTheyShould) {
 TEST(RgpReader, FileErrorsAndFormatErrorsNameThePathAndFreeTheNumber) {
   TempDir dir;
   std::int32_t n = 5;
-  try {
-    rgnfile::ReadRgpFile(dir.File("none.rgp"), Table().data(), n);
-    ADD_FAILURE() << "read";
-  } catch (const forms::FileError& e) {
-    EXPECT_EQ(e.op, forms::FileOp::Open);
-    EXPECT_EQ(e.error, ENOENT);
-    EXPECT_EQ(e.path, dir.File("none.rgp"));
+  if (auto e = rgntest::Thrown<forms::FileError>([&] { rgnfile::ReadRgpFile(dir.File("none.rgp"), Table().data(), n); })) {
+    EXPECT_EQ(e->op, forms::FileOp::Open);
+    EXPECT_EQ(e->error, ENOENT);
+    EXPECT_EQ(e->path, dir.File("none.rgp"));
   }
   EXPECT_EQ(n, 0);
   WriteAll(dir.Bytes("empty.rgp"), "");
-  try {
-    rgnfile::ReadRgpFile(dir.File("empty.rgp"), Table().data(), n);
-    ADD_FAILURE() << "read";
-  } catch (const RgpFormatError& e) {
-    EXPECT_EQ(e.kind, RgpErrorKind::NoRecord);
-    EXPECT_EQ(e.path, dir.File("empty.rgp"));
+  if (auto e = rgntest::Thrown<RgpFormatError>([&] { rgnfile::ReadRgpFile(dir.File("empty.rgp"), Table().data(), n); })) {
+    EXPECT_EQ(e->kind, RgpErrorKind::NoRecord);
+    EXPECT_EQ(e->path, dir.File("empty.rgp"));
   }
   EXPECT_EQ(forms::FreeFile(), 1);
 }
@@ -377,24 +358,12 @@ TEST(RgpReader, ReadsUnderAFreeFileNumber) {
   forms::Close(1);
 }
 
-ssize_t FailingRead(int, void*, std::size_t) {
-  errno = EIO;
-  return -1;
-}
-
 TEST(RgpReader, AReadFailureIsAFileError) {
   TempDir dir;
   WriteAll(dir.Bytes("a.rgp"), " 1; 2; 3\r\n");
-  testing_support::SeamGuard guard;
-  forms::FileSeam().read = FailingRead;
+  rgntest::FaultPlan plan({rgntest::Call::Read, EIO});
   std::int32_t n = 0;
-  try {
-    rgnfile::ReadRgpFile(dir.File("a.rgp"), Table().data(), n);
-    ADD_FAILURE() << "read";
-  } catch (const forms::FileError& e) {
-    EXPECT_EQ(e.op, forms::FileOp::Read);
-    EXPECT_EQ(e.error, EIO);
-  }
+  EXPECT_FILE_ERROR(rgnfile::ReadRgpFile(dir.File("a.rgp"), Table().data(), n), forms::FileOp::Read, EIO);
   EXPECT_EQ(forms::FreeFile(), 1);
 }
 

@@ -7,15 +7,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "TempDir.h"
+#include "tests/support/Errors.h"
+#include "tests/support/FaultSeam.h"
+#include "tests/support/TempDir.h"
 #include "platform/forms/TextFile.h"
 
 namespace {
 
 using rgnfile::RunRec;
-using testing_support::ReadAll;
-using testing_support::TempDir;
-using testing_support::WriteAll;
+using rgntest::ReadAll;
+using rgntest::TempDir;
+using rgntest::WriteAll;
 
 std::string Line(RunRec run) {
   char buf[rgnfile::kMaxRgpLine];
@@ -104,13 +106,8 @@ TEST(RgpWriter, TwoWritesOfTheSameRunsGiveTheSameBytes) {
 
 TEST(RgpWriter, AFileThatCannotBeCreatedIsAFileError) {
   TempDir dir;
-  try {
-    rgnfile::WriteRgpFile(dir.File("missing/a.rgp"), kExample.data(), 3);
-    ADD_FAILURE() << "written";
-  } catch (const forms::FileError& e) {
-    EXPECT_EQ(e.op, forms::FileOp::Create);
-    EXPECT_EQ(e.error, ENOENT);
-  }
+  EXPECT_FILE_ERROR(rgnfile::WriteRgpFile(dir.File("missing/a.rgp"), kExample.data(), 3),
+                    forms::FileOp::Create, ENOENT);
   EXPECT_EQ(forms::FreeFile(), 1);
 }
 

@@ -10,26 +10,22 @@
 #include <cerrno>
 #include <string>
 
-#include "TempDir.h"
+#include "tests/support/Errors.h"
+#include "tests/support/FaultSeam.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using forms::FileError;
 using forms::FileOp;
 using forms::OpenMode;
-using testing_support::ReadAll;
-using testing_support::SeamGuard;
-using testing_support::TempDir;
-using testing_support::WriteAll;
+using rgntest::ReadAll;
+using rgntest::SeamGuard;
+using rgntest::TempDir;
+using rgntest::WriteAll;
 
 FileError CaptureError(void (*f)(const TempDir&), const TempDir& dir) {
-  try {
-    f(dir);
-  } catch (const FileError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no FileError";
-  return FileError(FileOp::Open, u"", 0);
+  return rgntest::Thrown<FileError>([&] { f(dir); }).value_or(FileError(FileOp::Open, u"", 0));
 }
 
 TEST(FileNumbers, FreeFileGivesTheLowestUnusedAndMisuseIsALogicError) {
@@ -99,7 +95,7 @@ TEST(SequentialOutput, WritesThroughASymbolicLinkToItsTarget) {
 
 TEST(SequentialOutput, NamesTheFileInUtf8) {
   TempDir dir;
-  std::u16string path = testing_support::Utf16(dir.path()) + u"/形\U0001F600.rgp";
+  std::u16string path = rgntest::Utf16(dir.path()) + u"/形\U0001F600.rgp";
   forms::Open(path, OpenMode::Output, 1);
   forms::Close(1);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"\xe5\xbd\xa2\xf0\x9f\x98\x80.rgp"});
@@ -287,13 +283,7 @@ TEST(KeepingIdentity, ADanglingLinkCreatesItsTarget) {
   EXPECT_EQ(ReadAll(dir.Bytes("sub/made.rgp")), "new\r\n");
 
   // A link into a folder that does not exist fails as a missing folder would.
-  try {
-    WriteNewText(dir.File("sub/lost.rgp"));
-    ADD_FAILURE() << "written";
-  } catch (const FileError& e) {
-    EXPECT_EQ(e.op, FileOp::Create);
-    EXPECT_EQ(e.error, ENOENT);
-  }
+  EXPECT_FILE_ERROR(WriteNewText(dir.File("sub/lost.rgp")), FileOp::Create, ENOENT);
   // A failed write behind a dangling link leaves the link dangling as before.
   {
     SeamGuard guard;
@@ -410,15 +400,12 @@ TEST(SequentialOutput, AFailedNewFileLeavesNothing) {
 
 TEST(SequentialOutput, AFullDeviceReportsTheWrite) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  try {
+  const auto fill = [] {
     forms::Open(u"/dev/full", OpenMode::Output, 1);
     for (int i = 0; i < 100'000; ++i) forms::PrintLine(1, " 1; 2; 3");
     forms::Close(1);
-    ADD_FAILURE() << "no error";
-  } catch (const FileError& e) {
-    EXPECT_EQ(e.op, FileOp::Write);
-    EXPECT_EQ(e.error, ENOSPC);
-  }
+  };
+  EXPECT_FILE_ERROR(fill(), FileOp::Write, ENOSPC);
   EXPECT_EQ(forms::FreeFile(), 1);
 }
 
@@ -439,14 +426,8 @@ TEST(SequentialOutput, PlacesThatCannotBeWrittenFailAtOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      forms::Open(c.path, OpenMode::Output, 1);
-      ADD_FAILURE() << "opened";
-      forms::Close(1);
-    } catch (const FileError& e) {
-      EXPECT_EQ(e.op, FileOp::Create);
-      EXPECT_EQ(e.error, c.error);
-    }
+    EXPECT_FILE_ERROR(forms::Open(c.path, OpenMode::Output, 1), FileOp::Create, c.error);
+    if (forms::FreeFile() != 1) forms::Close(1);
     EXPECT_EQ(forms::FreeFile(), 1);
   }
 }
@@ -504,29 +485,17 @@ TEST(SequentialInput, MissingFileFolderAndReadFailureAreFileErrors) {
     int error;
   } cases[] = {
       {"missing", dir.File("none"), FileOp::Open, ENOENT},
-      {"folder", testing_support::Utf16(dir.path()), FileOp::Open, EISDIR},
+      {"folder", rgntest::Utf16(dir.path()), FileOp::Open, EISDIR},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      forms::Open(c.path, OpenMode::Input, 1);
-      ADD_FAILURE() << "opened";
-    } catch (const FileError& e) {
-      EXPECT_EQ(e.op, c.op);
-      EXPECT_EQ(e.error, c.error);
-    }
+    EXPECT_FILE_ERROR(forms::Open(c.path, OpenMode::Input, 1), c.op, c.error);
     EXPECT_EQ(forms::FreeFile(), 1);
   }
   SeamGuard guard;
   forms::FileSeam().read = FailingRead;
   forms::Open(dir.File("in"), OpenMode::Input, 1);
-  try {
-    forms::Eof(1);
-    ADD_FAILURE() << "read";
-  } catch (const FileError& e) {
-    EXPECT_EQ(e.op, FileOp::Read);
-    EXPECT_EQ(e.error, EIO);
-  }
+  EXPECT_FILE_ERROR(forms::Eof(1), FileOp::Read, EIO);
   forms::Close(1);
 }
 

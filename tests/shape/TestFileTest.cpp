@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/forms/TextFile.h"
+#include "tests/support/Errors.h"
 
 namespace {
 
@@ -62,11 +63,9 @@ TEST_F(TestFileTest, FallsBackToTheCacheFolderWhenTheProgramFolderFails) {
 TEST_F(TestFileTest, BothFailingReportsTheProgramFolder) {
   std::ofstream(root_ / "notafolder") << "x";
   std::ofstream(root_ / "cache") << "x";  // the cache folder cannot be made either
-  try {
-    shape::WriteTestFile((root_ / "notafolder").u16string(), kRuns, 3);
-    FAIL() << "no error";
-  } catch (const forms::FileError& e) {
-    EXPECT_EQ(e.path, (root_ / "notafolder" / "RgnTest.rgp").u16string());
+  if (auto e = rgntest::Thrown<forms::FileError>(
+          [&] { shape::WriteTestFile((root_ / "notafolder").u16string(), kRuns, 3); })) {
+    EXPECT_EQ(e->path, (root_ / "notafolder" / "RgnTest.rgp").u16string());
   }
 }
 

@@ -1,11 +1,11 @@
-#include "tests/hardening/FaultSeam.h"
+#include "tests/support/FaultSeam.h"
 
 #include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
 
-namespace hardening {
+namespace rgntest {
 namespace {
 
 Fault g_fault{Call::Open, 0};
@@ -109,4 +109,4 @@ ChoppyIo::ChoppyIo(std::size_t chunk) : saved_(forms::FileSeam()) {
 
 ChoppyIo::~ChoppyIo() { forms::FileSeam() = saved_; }
 
-}  // namespace hardening
+}  // namespace rgntest
