@@ -13,6 +13,9 @@
 namespace qtk::x11 {
 namespace {
 
+// Rectangles per shape request.
+constexpr std::size_t kPart = 8192;
+
 xcb_connection_t* Connection() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -45,7 +48,7 @@ std::vector<xcb_rectangle_t> ToXcb(std::span<const QRect> rects) {
 void Send(xcb_connection_t* c, xcb_shape_op_t first, xcb_shape_kind_t kind, xcb_window_t id,
           const std::vector<xcb_rectangle_t>& rects) {
   const std::size_t perRequest =
-      std::clamp<std::size_t>((std::size_t(xcb_get_maximum_request_length(c)) - 4) / 2, 1, 8192);
+      std::clamp<std::size_t>((std::size_t(xcb_get_maximum_request_length(c)) - 4) / 2, 1, kPart);
   std::size_t done = 0;
   do {
     const std::size_t count = std::min(perRequest, rects.size() - done);
@@ -65,8 +68,20 @@ void SetShape(std::uint32_t window, std::span<const QRect> rects) {
   xcb_connection_t* c = ShapeConnection();
   if (!c) return;
   const std::vector<xcb_rectangle_t> xr = ToXcb(rects);
-  for (xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT})
-    Send(c, XCB_SHAPE_SO_SET, kind, window, xr);
+  for (xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT}) {
+    if (xr.size() <= kPart) {
+      Send(c, XCB_SHAPE_SO_SET, kind, window, xr);
+      continue;
+    }
+    // A shape of more parts than one request: emptied first, then built by adding the
+    // parts. Shrinking a shown window from one complex shape to another makes the X
+    // server repaint what the window uncovers clipped to a region as complex, which
+    // costs it seconds for a noise bitmap (76 ms against 5.2 s on Xvfb for 67,000
+    // rectangles); from an empty shape it only ever adds.
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_YX_BANDED, window, 0, 0, 0,
+                         nullptr);
+    Send(c, XCB_SHAPE_SO_UNION, kind, window, xr);
+  }
   xcb_flush(c);
 }
 
