@@ -33,8 +33,7 @@ MainForm::MainForm()
       Command4(*this),
       // Both tables are made once at their full size, zero-filled; scans only move the
       // counts.
-      Pixels(std::make_unique<scan::PixelRec[]>(kTableSlots)),
-      Runs(std::make_unique<rgnfile::RunRec[]>(kTableSlots)) {
+      Pixels(kTableSlots), Runs(kTableSlots) {
   Caption(kCaption);
   MaxButton(forms::False);
   StartUpPosition(forms::StartUpPositionKind::WindowsDefault);

@@ -11,6 +11,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/TextBox.h"
+#include "platform/win32/VirtualMemory.h"
 #include "rgnfile/RunRec.h"
 #include "scan/PixelScan.h"
 
@@ -88,8 +89,10 @@ class MainForm : public forms::Form {
 
   std::int32_t PixelCount = 0;
   std::int32_t RunCount = 0;
-  std::unique_ptr<scan::PixelRec[]> Pixels;
-  std::unique_ptr<rgnfile::RunRec[]> Runs;
+  // Made with the window at their full size, zero-filled; their pages are only taken
+  // from the system as a scan writes them, so an idle window costs no table memory.
+  win32::ZeroTable<scan::PixelRec> Pixels;
+  win32::ZeroTable<rgnfile::RunRec> Runs;
 
   std::unique_ptr<RgnStart> rgnStart_;
   std::unique_ptr<forms::Form> testRgn_;  // a shape::TestRgn once made

@@ -1,13 +1,11 @@
 #include "shape/RgnShaper.h"
 
-#include <cstdlib>
 #include <limits>
-#include <memory>
-#include <new>
 
 #include "platform/forms/Picture.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/SystemMetrics.h"
+#include "platform/win32/VirtualMemory.h"
 #include "platform/win32/WindowRgn.h"
 #include "rgnfile/RgpReader.h"
 #include "rgnfile/RunRec.h"
@@ -21,18 +19,12 @@ using namespace win32;
 // The module's region: 0, the region being built, or one a window refused.
 HRGN g_shapeRgn = 0;
 
-// The record table of one call: kTableLast + 1 zeroed slots. calloc hands out zero
-// pages that are only touched as records arrive, so a short file costs little.
-struct FreeDeleter {
-  void operator()(rgnfile::RunRec* p) const { std::free(p); }
-};
-using RecordTable = std::unique_ptr<rgnfile::RunRec[], FreeDeleter>;
+// The record table of one call: kTableLast + 1 zeroed slots in fresh pages that are
+// only touched as records arrive, so a short file costs little, and no call pays for
+// clearing memory an earlier one used.
+using RecordTable = ZeroTable<rgnfile::RunRec>;
 
-RecordTable MakeRecordTable() {
-  void* p = std::calloc(std::size_t(rgnfile::kTableLast) + 1, sizeof(rgnfile::RunRec));
-  if (!p) throw std::bad_alloc();
-  return RecordTable(static_cast<rgnfile::RunRec*>(p));
-}
+RecordTable MakeRecordTable() { return RecordTable(std::size_t(rgnfile::kTableLast) + 1); }
 
 bool Fits(std::int64_t v) {
   return v >= std::numeric_limits<std::int32_t>::min() &&

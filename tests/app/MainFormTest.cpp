@@ -7,6 +7,11 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/MainForm.h"
 #include "app/Messages.h"
@@ -165,8 +170,16 @@ TEST_F(MainFormTest, FieldsStartEmpty) {
   EXPECT_EQ(form.RunsInUse(), 0);
 }
 
-// The tables have their fixed size from the start, zero-filled.
+// The tables have their fixed size from the start, zero-filled, and take no memory
+// until a scan writes them.
 TEST_F(MainFormTest, TablesAreMadeWithTheWindow) {
+  const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+  for (const auto bytes : {std::as_bytes(form.PixelTable()), std::as_bytes(form.RunTable())}) {
+    std::vector<unsigned char> in((bytes.size() + page - 1) / page);
+    ASSERT_EQ(::mincore(const_cast<std::byte*>(bytes.data()), bytes.size(), in.data()), 0);
+    EXPECT_EQ(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }), 0)
+        << "table pages were touched before any scan";
+  }
   ASSERT_EQ(form.PixelTable().size(), 1'000'001u);
   ASSERT_EQ(form.RunTable().size(), 1'000'001u);
   EXPECT_EQ(form.PixelTable()[0].X, 0);
