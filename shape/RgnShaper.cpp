@@ -43,16 +43,13 @@ void CheckCoordinates(const rgnfile::RunRec* table, std::int32_t n, std::int32_t
   }
 }
 
-// True when the region leaves at least one pixel of the window's outer rectangle.
+// True when the region leaves at least one pixel of the window's outer rectangle; the
+// search stops at the first such pixel.
 bool ShowsAnything(HRGN region, const forms::Form& window) {
   const forms::Form::FrameSize f = window.Frame();
-  const HRGN bounds = CreateRectRgn(0, 0, f.left + window.ClientPixelWidth() + f.right,
-                                    f.top + window.ClientPixelHeight() + f.bottom);
-  const HRGN visible = CreateRectRgn(0, 0, 0, 0);
-  const int kind = CombineRgn(visible, region, bounds, RGN_AND);
-  DeleteObject(bounds);
-  DeleteObject(visible);
-  return kind == SIMPLEREGION || kind == COMPLEXREGION;
+  const RECT bounds{0, 0, f.left + window.ClientPixelWidth() + f.right,
+                    f.top + window.ClientPixelHeight() + f.bottom};
+  return RectInRegion(region, &bounds) != FALSE;
 }
 
 void DropShapeRgn() {
@@ -61,6 +58,29 @@ void DropShapeRgn() {
 }
 
 }  // namespace
+
+namespace detail {
+
+// One rectangle of one pixel height per run, joined in file order. Kept out of line and
+// out of interprocedural optimisation, so every program that links it (the benchmarks
+// too) runs the same machine code for the loop.
+[[gnu::noipa]] void BuildShapeRgn(const rgnfile::RunRec* table, std::int32_t n,
+                                  std::int32_t dx, std::int32_t dy) {
+  const auto& first = table[1];
+  g_shapeRgn = CreateRectRgn(dx + first.X, dy + first.Y, dx + first.X + first.Width,
+                             dy + first.Y + 1);
+  // The handle in a local: the module's variable may be seen by other code, so the
+  // loop would load it again after every call that stores memory.
+  const HRGN shape = g_shapeRgn;
+  for (std::int32_t i = 2; i <= n; ++i) {
+    const auto& r = table[i];
+    const HRGN run = CreateRectRgn(dx + r.X, dy + r.Y, dx + r.X + r.Width, dy + r.Y + 1);
+    CombineRgn(shape, shape, run, RGN_OR);
+    DeleteObject(run);
+  }
+}
+
+}  // namespace detail
 
 std::int32_t ApplyRgnFile(forms::Form& window, const std::u16string& rgpPath,
                           const std::u16string& bitmapPath) {
@@ -78,16 +98,7 @@ std::int32_t ApplyRgnFile(forms::Form& window, const std::u16string& rgpPath,
   const std::int32_t dx = GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXDLGFRAME);
   CheckCoordinates(table.get(), n, dx, dy, rgpPath);
 
-  // One rectangle of one pixel height per run, joined in file order.
-  const auto& first = table[1];
-  g_shapeRgn = CreateRectRgn(dx + first.X, dy + first.Y, dx + first.X + first.Width,
-                             dy + first.Y + 1);
-  for (std::int32_t i = 2; i <= n; ++i) {
-    const auto& r = table[i];
-    const HRGN run = CreateRectRgn(dx + r.X, dy + r.Y, dx + r.X + r.Width, dy + r.Y + 1);
-    CombineRgn(g_shapeRgn, g_shapeRgn, run, RGN_OR);
-    DeleteObject(run);
-  }
+  detail::BuildShapeRgn(table.get(), n, dx, dy);
   if (!ShowsAnything(g_shapeRgn, window)) {
     DropShapeRgn();
     throw RgnShapeError(RgnShapeErrorKind::EmptyShape, rgpPath);

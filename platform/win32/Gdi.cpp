@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "platform/win32/Region.h"
@@ -32,7 +31,7 @@ std::uint32_t Bits(HANDLE h) { return static_cast<std::uint32_t>(h); }
 struct Slot {
   std::uint64_t key = 0;
   RECT rect{};               // the region while plain
-  Region* region = nullptr;  // the rectangle list while not plain, else nullptr
+  Region* region = nullptr;  // the rectangle list while not plain, else nullptr (owned)
 
   std::uint32_t Id() const { return static_cast<std::uint32_t>(key); }
   HWND Owner() const { return static_cast<HWND>(static_cast<std::uint32_t>(key >> 32)); }
@@ -44,38 +43,17 @@ static_assert(sizeof(Slot) == 32);
 
 constexpr std::uint64_t FreeKey(std::uint32_t index) { return index ^ 1u; }
 
-// Cold storage for rectangle lists. A freed list keeps a small buffer and goes back on
-// the shelf, so regions made again and again do not allocate.
-class RegionPool {
- public:
-  Region* Take() {
-    if (shelf_.empty()) {
-      all_.push_back(std::make_unique<Region>());
-      return all_.back().get();
-    }
-    Region* r = shelf_.back();
-    shelf_.pop_back();
-    return r;
-  }
-  void Give(Region* r) {
-    r->SetEmpty();
-    r->Trim();
-    shelf_.push_back(r);
-  }
-
- private:
-  std::vector<std::unique_ptr<Region>> all_;
-  std::vector<Region*> shelf_;
-};
-
 // A handle picks its slot by its low bits: a new handle takes the next count whose slot
 // is free, so a lookup is one index and one compare. Growing the table keeps every
 // live handle on a slot of its own (a longer mask still tells them apart).
+// The table's own counters and mask have a type of their own: no store of a slot's key
+// (std::uint64_t) or of a rectangle (std::int32_t) can change them, so the compiler
+// keeps them in registers across the builder's calls.
+using Count = unsigned long long;
+
 class RegionTable {
  public:
-  constexpr RegionTable() {
-    for (std::uint32_t i = 0; i < kInitialSlots; ++i) initial_[i].key = FreeKey(i);
-  }
+  constexpr explicit RegionTable(Slot* initial) : base_(initial) {}
 
   Slot& At(HRGN h) { return base_[Bits(h) & mask_]; }
   Slot* Find(HRGN h) {
@@ -84,39 +62,43 @@ class RegionTable {
   }
 
   // A new plain region of `r` when the next count's slot is free and the table has
-  // room; else 0 (CreatePlain then looks further).
+  // room; else 0 (CreatePlain then looks further). The live count is the counts handed
+  // out less those skipped and those freed, so the builder's create and delete each
+  // move one counter of their own.
   HRGN TryCreatePlain(const RECT& r) {
-    const std::uint32_t seq = next_ & kSeqMask;
-    Slot& s = base_[seq & mask_];
-    if (room_ == 0 || s.Live()) [[unlikely]]
+    const Count next = next_;
+    Slot& s = base_[std::uint32_t(next) & mask_];  // mask_ is narrower than kSeqMask
+    if (next - freed_ >= limit_ || s.Live()) [[unlikely]]
       return 0;
-    ++next_;
-    --room_;
-    const std::uint32_t h = kTag | seq;
+    next_ = next + 1;
+    const std::uint32_t h = kTag | (std::uint32_t(next) & kSeqMask);
     s.key = h | kPlain;
     s.rect = r;
     return static_cast<HRGN>(h);
   }
 
   HRGN CreatePlain(const RECT& r) {
-    if (room_ == 0 && !Grow()) return 0;
-    while (base_[next_ & kSeqMask & mask_].Live()) ++next_;
+    if (Live() >= growAt_ && !Grow()) return 0;
+    // Counts whose slot is taken are skipped; they are no regions.
+    while (base_[std::uint32_t(next_) & mask_].Live()) {
+      ++next_;
+      ++skipped_;
+    }
+    limit_ = growAt_ + skipped_;
     return TryCreatePlain(r);
   }
 
   // Frees the slot of `h`, known to be plain.
   void FreePlain(Slot& s, HRGN h) {
     s.key = FreeKey(Bits(h) & mask_);
-    ++room_;
+    ++freed_;
   }
 
   [[gnu::noinline]] void Free(Slot& s) {
-    if (s.region) {
-      pool_.Give(s.region);
-      s.region = nullptr;
-    }
+    delete s.region;
+    s.region = nullptr;
     s.key = FreeKey(static_cast<std::uint32_t>(&s - base_));
-    ++room_;
+    ++freed_;
   }
 
   // The rectangle list of a slot, made from its rectangle when it is plain.
@@ -128,20 +110,17 @@ class RegionTable {
 
   // Makes `s` the plain region of `r`.
   void SetPlain(Slot& s, const RECT& r) {
-    if (s.region) {
-      pool_.Give(s.region);
-      s.region = nullptr;
-    }
+    delete s.region;
+    s.region = nullptr;
     s.key |= kPlain;
     s.rect = r;
   }
 
-  std::size_t Live() const { return growAt_ - room_; }
+  std::size_t Live() const { return std::size_t(next_ - skipped_ - freed_); }
 
  private:
   [[gnu::noinline]] void MakeFull(Slot& s) {
-    s.region = pool_.Take();
-    s.region->SetRect(s.rect);
+    s.region = new Region(s.rect);
     s.key &= ~std::uint64_t{kPlain};
   }
 
@@ -158,21 +137,30 @@ class RegionTable {
     base_ = slots_.data();
     mask_ = static_cast<std::uint32_t>(size - 1);
     growAt_ = size / 2;
-    room_ = growAt_ - live;
+    limit_ = growAt_ + skipped_;
     return true;
   }
 
-  Slot initial_[kInitialSlots];  // the table until it first grows
   std::vector<Slot> slots_;
-  Slot* base_ = initial_;
-  std::uint32_t mask_ = kInitialSlots - 1;
-  std::size_t growAt_ = kInitialSlots / 2;
-  std::size_t room_ = kInitialSlots / 2;  // regions that fit before the table must grow
-  std::uint32_t next_ = 1;
-  RegionPool pool_;
+  Slot* base_;  // the initial slots until the table first grows, then slots_
+  Count mask_ = kInitialSlots - 1;
+  std::size_t growAt_ = kInitialSlots / 2;  // live regions that fit before the table grows
+  Count next_ = 1;                  // the next count to hand out
+  Count freed_ = 0;                 // regions freed
+  Count skipped_ = 1;               // counts not handed out (0, and taken slots)
+  Count limit_ = kInitialSlots / 2 + 1;  // growAt_ + skipped_
 };
 
-constinit RegionTable g_table;
+// The first slots live apart from the table's own fields, so the compiler can tell that
+// writing a slot never changes the table's counters.
+struct InitialSlots {
+  constexpr InitialSlots() {
+    for (std::uint32_t i = 0; i < kInitialSlots; ++i) slots[i].key = FreeKey(i);
+  }
+  Slot slots[kInitialSlots];
+};
+constinit InitialSlots g_initialSlots;
+constinit RegionTable g_table(g_initialSlots.slots);
 RegionTable& Table() { return g_table; }
 
 int KindCode(const Region& r) { return static_cast<int>(r.Kind()); }
@@ -262,9 +250,11 @@ int KindCode(const Slot& s) {
     // source (so the two differ). Two rectangles then share the last band: complex.
     Slot& dest = t.At(hrgnDest);
     Slot& b = t.At(hrgnSrc2);
-    if (dest.key == std::uint64_t{Bits(hrgnDest)} && b.Id() == (Bits(hrgnSrc2) ^ kPlain) &&
-        dest.region->TryAppendRight(b.rect))
-      return COMPLEXREGION;
+    if (dest.key == std::uint64_t{Bits(hrgnDest)} && b.Id() == (Bits(hrgnSrc2) ^ kPlain)) {
+      Region& d = *dest.region;
+      if (d.TryAppendRight(b.rect)) return COMPLEXREGION;
+      return static_cast<int>(d.UnionRectKind(b.rect));
+    }
   }
   return CombineRgnSlow(hrgnDest, hrgnSrc1, hrgnSrc2, mode);
 }
@@ -295,6 +285,15 @@ BOOL PtInRegion(HRGN hrgn, int x, int y) {
   auto& t = Table();
   Slot* slot = t.Find(hrgn);
   return slot && t.Full(*slot).Contains(x, y) ? TRUE : FALSE;
+}
+
+BOOL RectInRegion(HRGN hrgn, const RECT* rect) {
+  auto& t = Table();
+  Slot* slot = t.Find(hrgn);
+  if (!slot || !rect) return FALSE;
+  const RECT r{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
+               std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)};
+  return t.Full(*slot).Intersects(r) ? TRUE : FALSE;
 }
 
 BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2) {

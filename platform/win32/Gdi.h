@@ -41,6 +41,10 @@ BOOL DeleteObject(HGDIOBJ hObject);
 int GetRgnBox(HRGN hrgn, RECT* rect);
 // TRUE when pixel (x, y) is in the region; FALSE also for an unknown handle.
 BOOL PtInRegion(HRGN hrgn, int x, int y);
+// TRUE when some pixel of *rect (swapped edges put in order) is in the region; FALSE
+// also for an unknown handle or a null rect. Stops at the first such pixel, so it costs
+// a search, not a pass over the region.
+BOOL RectInRegion(HRGN hrgn, const RECT* rect);
 // TRUE when both regions hold the same pixels; FALSE also for an unknown handle.
 BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2);
 

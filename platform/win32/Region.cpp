@@ -1,8 +1,15 @@
 #include "platform/win32/Region.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
+
+#include "platform/win32/RectSort.h"
 
 namespace win32 {
 namespace {
@@ -13,10 +20,12 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // Up to this many rectangles a misplaced rectangle is merged at once; beyond, it waits
 // in the pending list for a bulk merge.
 constexpr std::size_t kDirectMergeMax = 64;
+// The pending list is merged once it holds this many rectangles, or four times as many
+// as the settled list: each rectangle is sorted once, and the settled list is merged
+// again only after it has grown fivefold, so a build in any order costs amortised
+// constant time per rectangle.
+constexpr std::size_t kSettleMin = 65536;
 
-// The spare rectangle buffer (see Trim); the layer runs on one thread.
-std::vector<RECT> g_spare;
-constexpr std::size_t kSpareMax = std::size_t{1} << 22;  // rectangles (64 MiB)
 
 bool IsEmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
@@ -29,7 +38,11 @@ bool HasPixel(const RECT& r, LONG x, LONG y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
-RECT BoundingUnion(const RECT& a, const RECT& b) {
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+inline RECT BoundingUnion(const RECT& a, const RECT& b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
           std::max(a.bottom, b.bottom)};
 }
@@ -42,7 +55,7 @@ std::size_t BandEnd(std::span<const RECT> v, std::size_t i) {
   return j;
 }
 
-std::size_t BandStartBefore(const std::vector<RECT>& v, std::size_t end) {
+std::size_t BandStartBefore(std::span<const RECT> v, std::size_t end) {
   std::size_t i = end - 1;
   while (i > 0 && v[i - 1].top == v[end - 1].top) --i;
   return i;
@@ -56,7 +69,7 @@ bool SameSpans(const RECT* a, const RECT* b, std::size_t n) {
 
 // The band just written at out[start..] joins the band at out[prev..start) when they
 // touch and have the same spans. Returns where the last band now starts.
-std::size_t Coalesce(std::vector<RECT>& out, std::size_t prev, std::size_t start) {
+std::size_t Coalesce(RectBuf& out, std::size_t prev, std::size_t start) {
   if (prev == kNone) return start;
   const std::size_t n = out.size() - start;
   if (start - prev != n || out[prev].bottom != out[start].top ||
@@ -64,56 +77,86 @@ std::size_t Coalesce(std::vector<RECT>& out, std::size_t prev, std::size_t start
     return start;
   const LONG bottom = out[start].bottom;
   for (std::size_t i = prev; i < start; ++i) out[i].bottom = bottom;
-  out.resize(start);
+  out.Shrink(start);
   return prev;
 }
 
-// Union of two span lists of one band.
-void UnionSpans(std::span<const RECT> a, std::span<const RECT> b, LONG top, LONG bottom,
-                std::vector<RECT>& out) {
-  std::size_t i = 0, j = 0;
+// Union of two span lists of one band. The span operations are function objects so
+// that BandOp inlines them.
+struct UnionSpans {
+  void operator()(std::span<const RECT> a, std::span<const RECT> b, LONG top, LONG bottom,
+                  RectBuf& out) const;
+};
+
+void UnionSpans::operator()(std::span<const RECT> a, std::span<const RECT> b, LONG top,
+                            LONG bottom, RectBuf& out) const {
+  if (a.empty() && b.empty()) return;
+  // The band gives at most a.size() + b.size() spans: room for them first, then no
+  // check per span.
+  out.Reserve(out.size() + a.size() + b.size());
+  RECT* o = out.end;
+  const RECT* pa = a.data();
+  const RECT* const ea = pa + a.size();
+  const RECT* pb = b.data();
+  const RECT* const eb = pb + b.size();
+  LONG l = 0, r = kMin;
   bool open = false;
-  LONG l = 0, r = 0;
-  while (i < a.size() || j < b.size()) {
-    const RECT& next =
-        (j >= b.size() || (i < a.size() && a[i].left <= b[j].left)) ? a[i++] : b[j++];
+  const auto take = [&](const RECT& next) {
     if (open && next.left <= r) {
       r = std::max(r, next.right);
     } else {
-      if (open) out.push_back({l, top, r, bottom});
+      if (open) *o++ = {l, top, r, bottom};
       l = next.left;
       r = next.right;
       open = true;
     }
+  };
+  // While both lists have spans the choice between them is data, not a branch: in a
+  // shuffled build it goes either way at random.
+  while (pa != ea && pb != eb) {
+    const bool fromA = pa->left <= pb->left;
+    // Selected by address arithmetic, which the compiler keeps free of branches.
+    const std::uintptr_t mask = std::uintptr_t{0} - std::uintptr_t{fromA};
+    const RECT* next = reinterpret_cast<const RECT*>(
+        (reinterpret_cast<std::uintptr_t>(pa) & mask) |
+        (reinterpret_cast<std::uintptr_t>(pb) & ~mask));
+    pa += fromA;
+    pb += !fromA;
+    take(*next);
   }
-  if (open) out.push_back({l, top, r, bottom});
+  for (; pa != ea; ++pa) take(*pa);
+  for (; pb != eb; ++pb) take(*pb);
+  if (open) *o++ = {l, top, r, bottom};
+  out.end = o;
 }
 
 // Any other set operation on the span lists of one band, by walking their edges.
 template <bool (*Keep)(bool, bool)>
-void EdgeSpans(std::span<const RECT> a, std::span<const RECT> b, LONG top, LONG bottom,
-               std::vector<RECT>& out) {
-  auto edge = [](std::span<const RECT> s, std::size_t k) {
-    return (k & 1) ? s[k >> 1].right : s[k >> 1].left;
-  };
-  const std::size_t na = 2 * a.size(), nb = 2 * b.size();
-  std::size_t i = 0, j = 0;
-  bool inA = false, inB = false, in = false;
-  LONG start = 0;
-  while (i < na || j < nb) {
-    const LONG x = std::min(i < na ? edge(a, i) : kMax, j < nb ? edge(b, j) : kMax);
-    if (i < na && edge(a, i) == x) inA = !inA, ++i;
-    if (j < nb && edge(b, j) == x) inB = !inB, ++j;
-    const bool keep = Keep(inA, inB);
-    if (keep && !in) {
-      start = x;
-      in = true;
-    } else if (!keep && in) {
-      out.push_back({start, top, x, bottom});
-      in = false;
+struct EdgeSpans {
+  void operator()(std::span<const RECT> a, std::span<const RECT> b, LONG top, LONG bottom,
+                  RectBuf& out) const {
+    auto edge = [](std::span<const RECT> s, std::size_t k) {
+      return (k & 1) ? s[k >> 1].right : s[k >> 1].left;
+    };
+    const std::size_t na = 2 * a.size(), nb = 2 * b.size();
+    std::size_t i = 0, j = 0;
+    bool inA = false, inB = false, in = false;
+    LONG start = 0;
+    while (i < na || j < nb) {
+      const LONG x = std::min(i < na ? edge(a, i) : kMax, j < nb ? edge(b, j) : kMax);
+      if (i < na && edge(a, i) == x) inA = !inA, ++i;
+      if (j < nb && edge(b, j) == x) inB = !inB, ++j;
+      const bool keep = Keep(inA, inB);
+      if (keep && !in) {
+        start = x;
+        in = true;
+      } else if (!keep && in) {
+        out.push_back({start, top, x, bottom});
+        in = false;
+      }
     }
   }
-}
+};
 
 bool KeepAnd(bool a, bool b) { return a && b; }
 bool KeepXor(bool a, bool b) { return a != b; }
@@ -123,10 +166,9 @@ bool KeepDiff(bool a, bool b) { return a && !b; }
 // into y-intervals in which neither changes, combines the spans of each interval, and
 // merges each new band into the one above when they touch and have equal spans.
 template <class SpanFn>
-void BandOp(std::span<const RECT> a, std::span<const RECT> b, std::vector<RECT>& out,
-            SpanFn spans) {
+void BandOp(std::span<const RECT> a, std::span<const RECT> b, RectBuf& out, SpanFn spans) {
   out.clear();
-  out.reserve(a.size() + b.size());
+  out.Reserve(a.size() + b.size());
   std::size_t ia = 0, ib = 0, aEnd = BandEnd(a, 0), bEnd = BandEnd(b, 0);
   std::size_t prev = kNone;
   LONG y = kMin;
@@ -149,13 +191,12 @@ void BandOp(std::span<const RECT> a, std::span<const RECT> b, std::vector<RECT>&
   }
 }
 
-void RunBandOp(std::span<const RECT> a, std::span<const RECT> b, std::vector<RECT>& out,
-               RegionOp op) {
+void RunBandOp(std::span<const RECT> a, std::span<const RECT> b, RectBuf& out, RegionOp op) {
   switch (op) {
-    case RegionOp::Or: return BandOp(a, b, out, UnionSpans);
-    case RegionOp::And: return BandOp(a, b, out, EdgeSpans<KeepAnd>);
-    case RegionOp::Xor: return BandOp(a, b, out, EdgeSpans<KeepXor>);
-    case RegionOp::Diff: return BandOp(a, b, out, EdgeSpans<KeepDiff>);
+    case RegionOp::Or: return BandOp(a, b, out, UnionSpans{});
+    case RegionOp::And: return BandOp(a, b, out, EdgeSpans<KeepAnd>{});
+    case RegionOp::Xor: return BandOp(a, b, out, EdgeSpans<KeepXor>{});
+    case RegionOp::Diff: return BandOp(a, b, out, EdgeSpans<KeepDiff>{});
   }
 }
 
@@ -164,14 +205,15 @@ void RunBandOp(std::span<const RECT> a, std::span<const RECT> b, std::vector<REC
 // Union of rectangles sorted by (top, left): a greedy pass appends all it can, the rest
 // is split in halves, built the same way and merged in, so any input costs
 // O(n log n) and scan-ordered input O(n).
-std::vector<RECT> UnionOfSorted(std::span<const RECT> rects) {
+void UnionOfSorted(std::span<const RECT> rects, RectBuf& out) {
   Region acc;
   if (rects.size() <= 16) {
     for (const RECT& r : rects) acc.UnionRect(r);
     acc.Settle();
-    return std::move(acc.rects_);
+    out = std::move(acc.rects_);
+    return;
   }
-  std::vector<RECT> rest;
+  RectBuf rest;
   for (const RECT& r : rects) {
     if (IsEmptyRect(r)) continue;
     if (acc.rects_.empty())
@@ -180,23 +222,36 @@ std::vector<RECT> UnionOfSorted(std::span<const RECT> rects) {
       rest.push_back(r);
   }
   acc.CloseOpenBand();
-  if (rest.empty()) return std::move(acc.rects_);
+  if (rest.empty()) {
+    out = std::move(acc.rects_);
+    return;
+  }
   const std::size_t mid = rest.size() / 2;
   const std::span<const RECT> all(rest);
-  std::vector<RECT> lower = UnionOfSorted(all.first(mid));
-  std::vector<RECT> upper = UnionOfSorted(all.subspan(mid));
-  std::vector<RECT> both, out;
-  BandOp(lower, upper, both, UnionSpans);
-  BandOp(acc.rects_, both, out, UnionSpans);
-  return out;
+  RectBuf lower, upper, both;
+  UnionOfSorted(all.first(mid), lower);
+  UnionOfSorted(all.subspan(mid), upper);
+  BandOp(lower, upper, both, UnionSpans{});
+  BandOp(acc.rects_, both, out, UnionSpans{});
 }
+
+// Assertions of the engine's invariants at the end of each operation, in builds with
+// assertions on; a bulk operation checks the whole region, a step the band it touched.
+#ifdef NDEBUG
+#define RGN_CHECK_ALL(region) ((void)0)
+#define RGN_CHECK_TAIL(region) ((void)0)
+#else
+#define RGN_CHECK_ALL(region) assert((region).SelfCheck())
+#define RGN_CHECK_TAIL(region) assert((region).TailCheck())
+#endif
 
 void Region::SetEmpty() {
   rects_.clear();
-  pending_.clear();
+  pending_.Release();
   openBand_ = prevBand_ = npos;
   hasWitness_ = false;
   extents_ = {0, 0, 0, 0};
+  UpdateAppend();
 }
 
 void Region::SetRect(const RECT& r) {
@@ -204,43 +259,35 @@ void Region::SetRect(const RECT& r) {
   if (IsEmptyRect(r)) return;
   rects_.push_back(r);
   extents_ = r;
+  UpdateAppend();
+  RGN_CHECK_ALL(*this);
 }
 
-void Region::Trim() {
-  if (rects_.capacity() > 64) {
-    if (rects_.empty() && rects_.capacity() > g_spare.capacity() &&
-        rects_.capacity() <= kSpareMax) {
-      g_spare.swap(rects_);
-      g_spare.clear();
-    }
-    std::vector<RECT>(rects_).swap(rects_);
-  }
-  if (pending_.capacity() > 64) std::vector<RECT>(pending_).swap(pending_);
+void Region::ReleaseSpareMemory() { ReleasePooledRects(); }
+
+std::size_t Region::SettleAt() const { return std::max(kSettleMin, 4 * rects_.size()); }
+
+void Region::FoldTail() const {
+  if (openBand_ != npos && rects_.back().right > extents_.right)
+    extents_.right = rects_.back().right;
 }
 
-void Region::ReleaseSpareMemory() { std::vector<RECT>().swap(g_spare); }
-
-// rects_ is full: move to the spare buffer when it is large enough, else double.
-void Region::GrowRects() {
-  const std::size_t size = rects_.size();
-  if (g_spare.capacity() >= 2 * size + 2) {
-    g_spare.assign(rects_.begin(), rects_.end());
-    rects_.swap(g_spare);
-    std::vector<RECT>().swap(g_spare);
-  } else {
-    rects_.reserve(2 * size + 2);
-  }
+RECT Region::Box() const {
+  if (IsEmpty()) return {0, 0, 0, 0};
+  FoldTail();
+  return extents_;
 }
 
 // Appends `r` when it lies below the last band, or to the right within it (touching or
-// overlapping the last rectangle extends it). Needs an empty pending list.
+// overlapping the last rectangle extends it). Needs an empty pending list; leaves the
+// append path to the caller.
 bool Region::TryAppend(const RECT& r) {
   RECT& last = rects_.back();
   if (r.top >= last.bottom) {
+    FoldTail();
     const std::size_t lastStart = CloseOpenBand();
     prevBand_ = lastStart;
     openBand_ = rects_.size();
-    if (rects_.size() == rects_.capacity()) GrowRects();
     rects_.push_back(r);
     return true;
   }
@@ -249,7 +296,6 @@ bool Region::TryAppend(const RECT& r) {
     if (r.right <= last.right) return true;
     last.right = r.right;
   } else {
-    if (rects_.size() == rects_.capacity()) GrowRects();
     rects_.push_back(r);
   }
   // The last band's spans changed, so whether it equals the band above is open again.
@@ -265,8 +311,10 @@ bool Region::TryAppend(const RECT& r) {
 std::size_t Region::CloseOpenBand() const {
   if (rects_.empty()) return 0;
   if (openBand_ == npos) return BandStartBefore(rects_, rects_.size());
+  FoldTail();
   const std::size_t start = openBand_;
   openBand_ = npos;
+  UpdateAppend();
   if (start == 0) return 0;
   const std::size_t prev = prevBand_ != npos ? prevBand_ : BandStartBefore(rects_, start);
   prevBand_ = npos;
@@ -278,22 +326,27 @@ void Region::Settle() const {
     CloseOpenBand();
     return;
   }
-  std::sort(pending_.begin(), pending_.end(), [](const RECT& a, const RECT& b) {
-    return a.top != b.top ? a.top < b.top : a.left < b.left;
-  });
-  const std::vector<RECT> added = UnionOfSorted(pending_);
-  std::vector<RECT> out;
-  BandOp(rects_, added, out, UnionSpans);
-  rects_.swap(out);
+  SortByTopLeft(pending_);
+  RectBuf added, out;
+  // Rows of one pixel height (runs), sorted, already form bands whose spans are merely
+  // unmerged, which the band merge joins as it goes; other rectangles are made banded
+  // first.
+  const bool rows = std::all_of(pending_.begin, pending_.end,
+                                [](const RECT& r) { return r.top + 1 == r.bottom; });
+  if (!rows) UnionOfSorted(pending_, added);
+  BandOp(rects_, rows ? pending_ : added, out, UnionSpans{});
+  rects_.Swap(out);
   pending_.clear();
-  if (pending_.capacity() > 4096) pending_.shrink_to_fit();
+  if (pending_.capacity() > 4096) pending_.Release();
   openBand_ = prevBand_ = npos;
+  UpdateAppend();
+  RGN_CHECK_ALL(*this);
 }
 
 void Region::MergeRect(const RECT& r) {
-  std::vector<RECT> out;
-  BandOp(rects_, std::span<const RECT>(&r, 1), out, UnionSpans);
-  rects_.swap(out);
+  RectBuf out;
+  BandOp(rects_, std::span<const RECT>(&r, 1), out, UnionSpans{});
+  rects_.Swap(out);
   openBand_ = prevBand_ = npos;
 }
 
@@ -303,6 +356,7 @@ void Region::UnionRectSlow(const RECT& r) {
     SetRect(r);
     return;
   }
+  FoldTail();
   if (hasWitness_ && HasPixel(r, witnessX_, witnessY_)) hasWitness_ = false;
   // r covers everything so far: the region becomes r.
   if (Covers(r, extents_)) {
@@ -311,13 +365,22 @@ void Region::UnionRectSlow(const RECT& r) {
   }
   if (pending_.empty()) {
     // A single rectangle that already holds r: nothing changes.
-    if (rects_.size() == 1 && Covers(rects_[0], r)) return;
+    if (rects_.size() == 1 && Covers(rects_[0], r)) {
+      UpdateAppend();
+      return;
+    }
     extents_ = BoundingUnion(extents_, r);
     // Below the last band or to its right: the common, scan-ordered case.
-    if (TryAppend(r)) return;
+    if (TryAppend(r)) {
+      UpdateAppend();
+      RGN_CHECK_TAIL(*this);
+      return;
+    }
     // Small region: merge now, it is cheap.
     if (rects_.size() <= kDirectMergeMax) {
       MergeRect(r);
+      UpdateAppend();
+      RGN_CHECK_ALL(*this);
       return;
     }
   } else {
@@ -325,38 +388,63 @@ void Region::UnionRectSlow(const RECT& r) {
   }
   // Large region, rectangle out of order: merge later, in bulk. The bulk merge settles
   // the last band too, so no band is open while rectangles wait.
-  openBand_ = prevBand_ = npos;
+  if (openBand_ != npos) CloseOpenBand();
   pending_.push_back(r);
-  if (pending_.size() > rects_.size()) Settle();
+  UpdateAppend();
+  if (pending_.size() >= SettleAt()) Settle();
+  RGN_CHECK_TAIL(*this);
+}
+
+RegionKind Region::UnionRectKind(const RECT& r) {
+  // Rectangles wait and a pixel is known to be missing: r is parked as it is (it cannot
+  // cover the bounding box, which holds that pixel), and the region stays complex.
+  if (hasWitness_ && !pending_.empty() && !IsEmptyRect(r) &&
+      !HasPixel(r, witnessX_, witnessY_) && pending_.size() + 1 < SettleAt()) {
+    // Edge by edge: in a shuffled build the box soon stops growing, and a store only
+    // where it grows keeps the next call from waiting for this one.
+    if (r.left < extents_.left) extents_.left = r.left;
+    if (r.top < extents_.top) extents_.top = r.top;
+    if (r.right > extents_.right) extents_.right = r.right;
+    if (r.bottom > extents_.bottom) extents_.bottom = r.bottom;
+    pending_.push_back(r);
+    RGN_CHECK_TAIL(*this);
+    return RegionKind::Complex;
+  }
+  UnionRect(r);
+  return Kind();
 }
 
 void Region::CopyFrom(const Region& other) {
   if (this == &other) return;
   other.Settle();
   rects_ = other.rects_;
-  pending_.clear();
+  pending_.Release();
   openBand_ = prevBand_ = npos;
   hasWitness_ = other.hasWitness_;
   witnessX_ = other.witnessX_;
   witnessY_ = other.witnessY_;
   extents_ = other.extents_;
+  UpdateAppend();
+  RGN_CHECK_ALL(*this);
 }
 
-void Region::Assign(std::vector<RECT>&& rects) {
-  rects_ = std::move(rects);
-  pending_.clear();
+void Region::Assign(RectBuf&& rects) {
+  rects_.Swap(rects);
+  pending_.Release();
   openBand_ = prevBand_ = npos;
   hasWitness_ = false;
+  UpdateAppend();
   if (rects_.empty()) {
     extents_ = {0, 0, 0, 0};
     return;
   }
-  RECT e{kMax, rects_.front().top, kMin, rects_.back().bottom};
-  for (const RECT& r : rects_) {
-    e.left = std::min(e.left, r.left);
-    e.right = std::max(e.right, r.right);
+  RECT e{kMax, rects_[0].top, kMin, rects_.back().bottom};
+  for (const RECT* p = rects_.begin; p != rects_.end; ++p) {
+    e.left = std::min(e.left, p->left);
+    e.right = std::max(e.right, p->right);
   }
   extents_ = e;
+  RGN_CHECK_ALL(*this);
 }
 
 void Region::Combine(const Region& other, RegionOp op) { Combine(*this, other, op); }
@@ -369,15 +457,15 @@ void Region::Combine(const Region& a, const Region& b, RegionOp op) {
     // A one-rectangle operand that covers the other: the result is that rectangle.
     const bool aRect = a.pending_.empty() && a.rects_.size() == 1;
     const bool bRect = b.pending_.empty() && b.rects_.size() == 1;
-    if (aRect && Covers(a.rects_[0], b.extents_)) return CopyFrom(a);
-    if (bRect && Covers(b.rects_[0], a.extents_)) return CopyFrom(b);
+    if (aRect && Covers(a.rects_[0], b.Box())) return CopyFrom(a);
+    if (bRect && Covers(b.rects_[0], a.Box())) return CopyFrom(b);
     // Adding one rectangle to this region: append or park it.
     if (this == &a && bRect) return UnionRect(b.rects_[0]);
     if (this == &b && aRect) return UnionRect(a.rects_[0]);
   }
   a.Settle();
   b.Settle();
-  std::vector<RECT> out;
+  RectBuf out;
   RunBandOp(a.rects_, b.rects_, out, op);
   Assign(std::move(out));
 }
@@ -420,6 +508,7 @@ void Region::FindWitness() const {
       hasWitness_ = true;
       witnessX_ = x;
       witnessY_ = y;
+      UpdateAppend();
       return;
     }
     i = j;
@@ -435,27 +524,73 @@ bool Region::Contains(LONG x, LONG y) const {
   Settle();
   // Bottoms rise from band to band, so the first rectangle ending below y is in the
   // only band that can hold row y.
-  auto band = std::partition_point(rects_.begin(), rects_.end(),
-                                   [y](const RECT& r) { return r.bottom <= y; });
-  if (band == rects_.end() || band->top > y) return false;
-  const auto end = std::find_if(band, rects_.end(), [&](const RECT& r) { return r.top != band->top; });
-  auto span = std::partition_point(band, end, [x](const RECT& r) { return r.right <= x; });
-  return span != end && span->left <= x;
+  const RECT* const end = rects_.end;
+  const RECT* band = std::partition_point(static_cast<const RECT*>(rects_.begin), end,
+                                          [y](const RECT& r) { return r.bottom <= y; });
+  if (band == end || band->top > y) return false;
+  const RECT* bandEnd = std::find_if(band, end, [&](const RECT& r) { return r.top != band->top; });
+  const RECT* span =
+      std::partition_point(band, bandEnd, [x](const RECT& r) { return r.right <= x; });
+  return span != bandEnd && span->left <= x;
+}
+
+bool Region::Intersects(const RECT& r) const {
+  if (IsEmptyRect(r) || IsEmpty()) return false;
+  Settle();
+  if (!(r.left < extents_.right && extents_.left < r.right && r.top < extents_.bottom &&
+        extents_.top < r.bottom))
+    return false;
+  const RECT* const end = rects_.end;
+  // The first band that reaches below r's top, then band by band while above r's bottom;
+  // in each, the first span ending right of r's left decides.
+  const RECT* band = std::partition_point(static_cast<const RECT*>(rects_.begin), end,
+                                          [&](const RECT& q) { return q.bottom <= r.top; });
+  while (band != end && band->top < r.bottom) {
+    const LONG top = band->top;
+    const RECT* bandEnd = band;
+    while (bandEnd != end && bandEnd->top == top) ++bandEnd;
+    const RECT* span =
+        std::partition_point(band, bandEnd, [&](const RECT& q) { return q.right <= r.left; });
+    if (span != bandEnd && span->left < r.right) return true;
+    band = bandEnd;
+  }
+  return false;
 }
 
 bool Region::operator==(const Region& other) const {
   const auto a = Rects(), b = other.Rects();
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RECT& p, const RECT& q) {
-    return p.left == q.left && p.top == q.top && p.right == q.right && p.bottom == q.bottom;
-  });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameRect);
 }
 
-bool Region::self_check() const {
-  Settle();
-  if (!pending_.empty() || openBand_ != npos) return false;
+bool Region::TailCheck() const {
+  const RECT* const open = openBand_ != npos && !hasWitness_ ? rects_.cap : rects_.begin;
+  if (appendEnd_ != open) return false;
+  if (rects_.empty()) return pending_.empty() && openBand_ == npos;
+  if (!pending_.empty() && openBand_ != npos) return false;
+  const std::size_t n = rects_.size();
+  const RECT& q = rects_.back();
+  if (IsEmptyRect(q) || q.left < extents_.left || q.top < extents_.top ||
+      q.bottom > extents_.bottom || (openBand_ == npos && q.right > extents_.right))
+    return false;
+  if (n >= 2) {
+    const RECT& p = rects_[n - 2];
+    if (p.top == q.top ? p.bottom != q.bottom || q.left <= p.right : q.top < p.bottom)
+      return false;
+  }
+  if (openBand_ != npos && (openBand_ >= n || rects_[openBand_].top != q.top)) return false;
+  return pending_.empty() || (!IsEmptyRect(pending_.back()) && Covers(extents_, pending_.back()));
+}
+
+bool Region::SelfCheck() const {
   const std::span<const RECT> v(rects_);
-  if (v.empty()) return extents_.left == 0 && extents_.top == 0 && extents_.right == 0 &&
-                        extents_.bottom == 0 && !hasWitness_;
+  const RECT* const open = openBand_ != npos && !hasWitness_ ? rects_.cap : rects_.begin;
+  if (appendEnd_ != open) return false;
+  if (!pending_.empty() && openBand_ != npos) return false;
+  if (v.empty()) {
+    if (!pending_.empty() || openBand_ != npos) return false;
+    return extents_.left == 0 && extents_.top == 0 && extents_.right == 0 &&
+           extents_.bottom == 0 && !hasWitness_;
+  }
   RECT box{kMax, kMax, kMin, kMin};
   std::size_t prevStart = kNone;
   for (std::size_t i = 0; i < v.size();) {
@@ -467,18 +602,33 @@ bool Region::self_check() const {
     }
     if (prevStart != kNone) {
       if (v[i].top < v[i - 1].bottom) return false;  // bands overlap
-      if (v[i].top == v[i - 1].bottom && j - i == i - prevStart &&
+      // Equal touching bands are merged, except the open last band, still undecided.
+      const bool open = openBand_ == i && j == v.size();
+      if (!open && v[i].top == v[i - 1].bottom && j - i == i - prevStart &&
           SameSpans(&v[prevStart], &v[i], j - i))
-        return false;  // equal touching bands not merged
+        return false;
     }
+    if (openBand_ != npos && openBand_ != i && j == v.size()) return false;
+    if (prevBand_ != npos && (openBand_ == npos || prevBand_ >= openBand_ ||
+                              BandStartBefore(v, openBand_) != prevBand_))
+      return false;
     prevStart = i;
     i = j;
   }
-  if (box.left != extents_.left || box.top != extents_.top || box.right != extents_.right ||
-      box.bottom != extents_.bottom)
-    return false;
-  if (hasWitness_ && (!HasPixel(extents_, witnessX_, witnessY_) || Contains(witnessX_, witnessY_)))
-    return false;
+  for (const RECT* p = pending_.begin; p != pending_.end; ++p) {
+    if (IsEmptyRect(*p)) return false;
+    box = BoundingUnion(box, *p);
+  }
+  RECT e = extents_;
+  if (openBand_ != npos) e.right = std::max(e.right, v.back().right);
+  if (!SameRect(box, e)) return false;
+  if (hasWitness_) {
+    if (!HasPixel(e, witnessX_, witnessY_)) return false;
+    for (const RECT& q : v)
+      if (HasPixel(q, witnessX_, witnessY_)) return false;
+    for (const RECT* p = pending_.begin; p != pending_.end; ++p)
+      if (HasPixel(*p, witnessX_, witnessY_)) return false;
+  }
   return true;
 }
 

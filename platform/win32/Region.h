@@ -20,13 +20,17 @@
 // last band, or to the right within it, is appended in amortised constant time (the
 // last band stays "open" until a band below it starts, when it is merged with the band
 // above if their spans are equal). A rectangle anywhere else is merged at once while
-// the region is small; in a large region it is parked in a pending list that is sorted
-// and merged in bulk, so building from rectangles in any order costs O(log n) per
-// rectangle. Reading the region settles it first.
+// the region is small; in a large region it is parked in a pending list that is
+// radix-sorted and merged in bulk, so building from rectangles in any order costs
+// amortised constant time per rectangle for bounded coordinates. Reading the region
+// settles it first.
+//
+// SelfCheck() tells whether every invariant holds. Builds with assertions on (debug
+// and sanitizer builds) check the part of the list each operation touched at its end.
 #include <cstddef>
 #include <span>
-#include <vector>
 
+#include "platform/win32/RectBuf.h"
 #include "platform/win32/Types.h"
 
 namespace win32 {
@@ -42,6 +46,11 @@ class Region {
   Region() = default;
   // The pixels of `r`; a rectangle with no area gives the empty region.
   explicit Region(const RECT& r) { SetRect(r); }
+  Region(const Region& other) { CopyFrom(other); }
+  Region& operator=(const Region& other) {
+    CopyFrom(other);
+    return *this;
+  }
 
   void SetEmpty();
   void SetRect(const RECT& r);
@@ -52,18 +61,22 @@ class Region {
   }
   // The hot path of a scan-ordered build, with no call in it: appends `r` when it lies
   // right of the last rectangle of the open band and the list has room. False when
-  // nothing was done.
+  // nothing was done. appendEnd_ folds the other conditions (a band is open, no pending
+  // rectangle, no witness) into the room check.
   bool TryAppendRight(const RECT& r) {
-    // No band is open while the pending list holds rectangles.
-    if (openBand_ == npos || hasWitness_ || rects_.size() == rects_.capacity()) return false;
-    const RECT& last = rects_.back();
+    RECT* const end = rects_.end;
+    if (end >= appendEnd_) return false;
+    const RECT& last = end[-1];
     if (r.top != last.top || r.bottom != last.bottom || r.left <= last.right ||
         r.left >= r.right)
       return false;
-    rects_.push_back(r);
-    if (r.right > extents_.right) extents_.right = r.right;
+    *end = r;
+    rects_.end = end + 1;
     return true;
   }
+  // UnionRect, then Kind(): the builder's step when the inline append does not apply.
+  // Parks a misplaced rectangle of a large region without further calls.
+  RegionKind UnionRectKind(const RECT& r);
   // this := this `op` other (other may be *this).
   void Combine(const Region& other, RegionOp op);
   // this := a `op` b (either may be *this).
@@ -78,38 +91,51 @@ class Region {
   }
   bool IsEmpty() const { return rects_.empty() && pending_.empty(); }
   // Bounding box; all zero for the empty region.
-  RECT Box() const { return IsEmpty() ? RECT{0, 0, 0, 0} : extents_; }
+  RECT Box() const;
   // The banded rectangle list (settles pending work first).
   std::span<const RECT> Rects() const;
   bool Contains(LONG x, LONG y) const;
+  // True when some pixel of `r` is in the region; stops at the first one found.
+  bool Intersects(const RECT& r) const;
   bool operator==(const Region& other) const;
 
-  // Gives back memory beyond what a small region needs (for pooled regions). The
-  // largest such buffer is kept as a spare for the next region that grows, so shapes
-  // built again and again (each preview) do not fault in fresh pages every time.
-  void Trim();
-  // Frees the spare buffer.
+  // Frees the buffers the pool keeps for regions to come.
   static void ReleaseSpareMemory();
 
-  // True when the list keeps every invariant above; also checks the bounding box.
-  bool self_check() const;
+  // True when every invariant holds: the settled list is banded and canonical (the
+  // open last band may still equal the one above), the pending rectangles are not
+  // empty, the bounding box is exact, the witness is a pixel outside the region, and
+  // the append path is open exactly when it may be. Changes nothing.
+  bool SelfCheck() const;
 
  private:
-  friend std::vector<RECT> UnionOfSorted(std::span<const RECT> rects);
+  friend void UnionOfSorted(std::span<const RECT> rects, RectBuf& out);
 
   void UnionRectSlow(const RECT& r);
   RegionKind KindSlow() const;
   bool TryAppend(const RECT& r);
-  void GrowRects();
   std::size_t CloseOpenBand() const;
   void Settle() const;
   void MergeRect(const RECT& r);
   void FindWitness() const;
   void CopyFrom(const Region& other);
-  void Assign(std::vector<RECT>&& rects);
+  void Assign(RectBuf&& rects);
+  // The appends of the open band may lie right of extents_; brings extents_ up to date.
+  void FoldTail() const;
+  // Opens or closes the inline append path after a change of state.
+  void UpdateAppend() const {
+    appendEnd_ = openBand_ != npos && !hasWitness_ ? rects_.cap : rects_.begin;
+  }
+  // How many pending rectangles make a bulk merge due.
+  std::size_t SettleAt() const;
+  // SelfCheck of the last band only: what an append may have broken.
+  bool TailCheck() const;
 
   // Settled part: the banded list. Mutable because reading settles lazily.
-  mutable std::vector<RECT> rects_;
+  mutable RectBuf rects_;
+  // Where the inline append path must stop: the end of the buffer while it is open,
+  // the start of the buffer (so no append fits) while it is shut.
+  mutable RECT* appendEnd_ = nullptr;
   // Index of the first rectangle of the last band while it may still be merged with
   // the band above it; npos once that has been decided, and while pending_ is not
   // empty (the bulk merge decides it then).
@@ -117,12 +143,13 @@ class Region {
   // Start of the band above the open band, when known (npos: find it by scanning).
   mutable std::size_t prevBand_ = npos;
   // Rectangles added but not yet merged into rects_ (only while rects_ is large).
-  mutable std::vector<RECT> pending_;
+  mutable RectBuf pending_;
   // A pixel inside the bounding box known not to be in the region, so the region is
   // known to be complex without settling the pending list.
   mutable bool hasWitness_ = false;
   mutable LONG witnessX_ = 0, witnessY_ = 0;
-  RECT extents_{0, 0, 0, 0};
+  // Bounding box; its right edge may lag behind the open band's appends (FoldTail).
+  mutable RECT extents_{0, 0, 0, 0};
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 };

@@ -158,7 +158,7 @@ TEST_F(RgnShaperTest, RandomOrderOfManyRunsGivesTheSameShape) {
             std::to_string(r.right - r.left) + "\r\n";
   ASSERT_NE(RgnShaper::ApplyRgnFile(*form_, U16(Rgp("b.rgp", text)), U16(bitmap_)), 0);
   EXPECT_TRUE(WindowShape(*form_) == inOrder);
-  EXPECT_TRUE(inOrder.self_check());
+  EXPECT_TRUE(inOrder.SelfCheck());
 }
 
 TEST_F(RgnShaperTest, SecondCallReplacesTheRegion) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
+#include "platform/win32/Region.h"
 #include "platform/win32/SystemMetrics.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowRgn.h"
@@ -146,6 +148,80 @@ TEST_F(Gdi, HandlesSurviveTableGrowth) {
       EXPECT_TRUE(DeleteObject(handles[i]));
     }
   }
+}
+
+// RectInRegion answers whether any pixel of the rectangle is in the region, for a
+// region with a hole, several bands and a plain one-rectangle region.
+TEST_F(Gdi, RectInRegionFindsAnyCommonPixel) {
+  // Rows 0..2: x 0..9 with a hole at x 4..5 in row 1; row 6: x 20..21.
+  const HRGN shape = CreateRectRgn(0, 0, 10, 1);
+  const RECT runs[] = {{0, 1, 4, 2}, {6, 1, 10, 2}, {0, 2, 10, 3}, {20, 6, 22, 7}};
+  for (const RECT& r : runs) {
+    const HRGN run = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+    CombineRgn(shape, shape, run, RGN_OR);
+    DeleteObject(run);
+  }
+  const HRGN plain = CreateRectRgn(3, 3, 5, 5);
+  struct Case {
+    const char* name;
+    HRGN region;
+    RECT rect;
+    BOOL want;
+  } cases[] = {
+      {"inside", shape, {1, 0, 2, 1}, TRUE},
+      {"covers_all", shape, {-100, -100, 100, 100}, TRUE},
+      {"in_the_hole", shape, {4, 1, 6, 2}, FALSE},
+      {"hole_and_right_edge", shape, {4, 1, 7, 2}, TRUE},
+      {"touches_right_edge_only", shape, {10, 0, 12, 3}, FALSE},
+      {"touches_bottom_edge_only", shape, {0, 3, 10, 6}, FALSE},
+      {"between_bands", shape, {0, 3, 30, 6}, FALSE},
+      {"last_band", shape, {21, 5, 30, 9}, TRUE},
+      {"beside_last_band", shape, {22, 6, 30, 7}, FALSE},
+      {"swapped_edges", shape, {2, 1, 1, 0}, TRUE},
+      {"empty_rect", shape, {1, 0, 1, 1}, FALSE},
+      {"plain_inside", plain, {4, 4, 9, 9}, TRUE},
+      {"plain_outside", plain, {5, 3, 9, 9}, FALSE},
+      {"unknown_handle", HRGN{12345}, {-100, -100, 100, 100}, FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RectInRegion(c.region, &c.rect), c.want);
+  }
+  EXPECT_EQ(RectInRegion(shape, nullptr), FALSE);
+  for (HRGN h : {shape, plain}) EXPECT_TRUE(DeleteObject(h));
+}
+
+// The builder's calls give the same region in any order of the runs, through the inline
+// append, the parking of misplaced runs and the bulk merges; every combine reports the
+// kind of what it holds so far.
+TEST_F(Gdi, BuilderCallsGiveOneRegionInAnyOrder) {
+  std::mt19937 rng(8);
+  std::vector<RECT> runs;
+  for (LONG y = 0; y < 700; ++y)
+    for (LONG x = 0; x < 400; ++x)
+      if (rng() % 2) {
+        LONG end = x + 1;
+        while (end < 400 && rng() % 2) ++end;
+        runs.push_back({x, y, end, y + 1});
+        x = end;
+      }
+  ASSERT_GT(runs.size(), 66000u) << "enough for a bulk merge while building";
+  const auto build = [](const std::vector<RECT>& rs) {
+    const HRGN acc = CreateRectRgn(rs[0].left, rs[0].top, rs[0].right, rs[0].bottom);
+    for (std::size_t i = 1; i < rs.size(); ++i) {
+      const HRGN run = CreateRectRgn(rs[i].left, rs[i].top, rs[i].right, rs[i].bottom);
+      EXPECT_EQ(CombineRgn(acc, acc, run, RGN_OR), COMPLEXREGION) << i;
+      EXPECT_TRUE(DeleteObject(run));
+    }
+    return acc;
+  };
+  const HRGN inOrder = build(runs);
+  std::shuffle(runs.begin(), runs.end(), rng);
+  const HRGN shuffled = build(runs);
+  EXPECT_TRUE(EqualRgn(inOrder, shuffled));
+  EXPECT_TRUE(LookupRegion(shuffled)->SelfCheck());
+  EXPECT_EQ(RegionRects(shuffled).size(), runs.size()) << "runs of a row never touch";
+  for (HRGN h : {inOrder, shuffled}) EXPECT_TRUE(DeleteObject(h));
 }
 
 TEST_F(Gdi, SwappedEdgesAreOrdered) {

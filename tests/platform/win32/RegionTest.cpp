@@ -1,11 +1,12 @@
 // The region engine against a per-pixel model: every union (and the other set
 // operations) must hold exactly the pixels that painting the rectangles into a grid
-// gives, in the one canonical banded form that self_check() verifies.
+// gives, in the one canonical banded form that SelfCheck() verifies.
 #include "platform/win32/Region.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ struct Grid {
 // The region holds exactly the pixels of the grid, its list is canonical, and its kind
 // and box agree with the grid.
 void ExpectMatches(const Region& region, const Grid& want) {
-  ASSERT_TRUE(region.self_check());
+  ASSERT_TRUE(region.SelfCheck());
   Grid got(want.w, want.h);
   for (const RECT& r : region.Rects()) {
     ASSERT_GE(r.left, kOrigin);
@@ -57,6 +58,8 @@ void ExpectMatches(const Region& region, const Grid& want) {
     for (int x = kOrigin; x < kOrigin + want.w; ++x) {
       ASSERT_EQ(got.at(x, y), want.at(x, y)) << "pixel " << x << "," << y;
       ASSERT_EQ(region.Contains(x, y), want.at(x, y) != 0) << "Contains " << x << "," << y;
+      ASSERT_EQ(region.Intersects({x, y, x + 1, y + 1}), want.at(x, y) != 0)
+          << "Intersects " << x << "," << y;
     }
   EXPECT_EQ(region.Kind(), want.Kind());
 }
@@ -202,6 +205,34 @@ TEST(Region, ShuffledNoiseRunsMatchPixelModel) {
   }
 }
 
+// Rectangles spread over the whole coordinate range, so the bulk merge's radix sort
+// takes all its passes, negative coordinates included; built shuffled, the region must
+// equal the one built in scan order.
+TEST(Region, ShuffledWideCoordinatesEqualScanOrder) {
+  std::mt19937 rng(5);
+  std::vector<RECT> rects;
+  for (LONG row = 0; row < 40; ++row) {
+    const LONG y = LONG(-2'000'000'000 + std::int64_t{row} * 99'991'117);
+    for (LONG col = 0; col < 40; ++col)
+      if (rng() % 2) {
+        const LONG x = LONG(-2'100'000'000 + std::int64_t{col} * 104'729'003);
+        rects.push_back({x, y, x + 1 + LONG(rng() % 90'000'000), y + 1 + LONG(rng() % 2)});
+      }
+  }
+  Region ordered;
+  for (const RECT& r : rects) ordered.UnionRect(r);
+  for (int order = 0; order < 3; ++order) {
+    std::shuffle(rects.begin(), rects.end(), rng);
+    Region shuffled;
+    for (const RECT& r : rects) shuffled.UnionRect(r);
+    ASSERT_TRUE(shuffled.SelfCheck());
+    EXPECT_TRUE(shuffled == ordered);
+    EXPECT_TRUE(shuffled.SelfCheck());
+    const RECT a = shuffled.Box(), b = ordered.Box();
+    EXPECT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom);
+  }
+}
+
 TEST(Region, KindAfterEachStep) {
   Region r;
   EXPECT_EQ(r.Kind(), RegionKind::Empty);
@@ -215,7 +246,7 @@ TEST(Region, KindAfterEachStep) {
   EXPECT_EQ(r.Kind(), RegionKind::Complex);
   r.UnionRect({0, 0, 4, 2});
   EXPECT_EQ(r.Kind(), RegionKind::Simple);
-  EXPECT_TRUE(r.self_check());
+  EXPECT_TRUE(r.SelfCheck());
 }
 
 // A region filled up in random order, most of it through the pending list: its kind
@@ -235,7 +266,7 @@ TEST(Region, PendingFillKindFollowsModel) {
   EXPECT_EQ(r.Kind(), RegionKind::Simple);
   ASSERT_EQ(r.Rects().size(), 1u);
   EXPECT_EQ(r.Box().right, 30);
-  EXPECT_TRUE(r.self_check());
+  EXPECT_TRUE(r.SelfCheck());
 }
 
 TEST(Region, OtherOperationsMatchPixelModel) {

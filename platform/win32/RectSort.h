@@ -1,0 +1,10 @@
+#pragma once
+// Sorting of a region's pending rectangles before their bulk merge.
+#include "platform/win32/RectBuf.h"
+
+namespace win32 {
+
+// Sorts by top, then left (the order of a banded list), in time linear in the count.
+void SortByTopLeft(RectBuf& v);
+
+}  // namespace win32
