@@ -4,7 +4,7 @@
 # every kept input, no mutation). The <target>_*/ folders hold large inputs (pictures at
 # the 1,000,000-pixel limit) that would slow the mutation runs down.
 #   scripts/fuzz-regress.sh              regression run (CI)
-#   scripts/fuzz-regress.sh --fuzz SECS  fuzz both targets at once for SECS seconds;
+#   scripts/fuzz-regress.sh --fuzz SECS  fuzz every target at once for SECS seconds;
 #                                        new inputs go to fuzz-out/<target>/, crashes to
 #                                        fuzz-out/<target>-crash-*, logs to fuzz-out/*.log
 set -euo pipefail
@@ -14,7 +14,7 @@ RGN_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 RGN_PACKAGES+=(clang-14 libclang-rt-14-dev)
 rgn_install_packages
 
-targets=(rgp_reader_fuzz picture_fuzz)
+targets=(rgp_reader_fuzz picture_fuzz region_fuzz)
 build="$RGN_ROOT/build-fuzz"
 corpus="$RGN_ROOT/tests/data/fuzz"
 san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
