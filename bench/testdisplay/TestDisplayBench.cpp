@@ -1,6 +1,8 @@
 // The test display of a 1000 x 1000 bitmap of 50 % random noise (about 250,000 runs),
 // phase by phase: load the picture, scan it, write RgnTest.rgp, read it back, build the
-// region as the shaper does, hand it to a window; then the whole of it in one go.
+// region as the shaper does, hand it to a window; then the whole of it in one go. Each
+// phase runs the program's own code: the scan collects then merges, as the main window
+// does, and the build is the shaper's own loop.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "platform/qt/Toolkit.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/SystemMetrics.h"
+#include "platform/win32/VirtualMemory.h"
 #include "platform/win32/WindowRgn.h"
 #include "rgnfile/RgpReader.h"
 #include "rgnfile/RgpWriter.h"
@@ -32,9 +35,10 @@ namespace fs = std::filesystem;
 
 struct Fixture {
   fs::path dir, bitmap, rgp;
-  std::unique_ptr<scan::PixelRec[]> pixels{new scan::PixelRec[rgnfile::kTableLast + 1]()};
-  std::unique_ptr<rgnfile::RunRec[]> runs{new rgnfile::RunRec[rgnfile::kTableLast + 1]()};
-  std::unique_ptr<rgnfile::RunRec[]> table{new rgnfile::RunRec[rgnfile::kTableLast + 1]()};
+  // The tables as the program makes them.
+  win32::ZeroTable<scan::PixelRec> pixels{std::size_t(rgnfile::kTableLast) + 1};
+  win32::ZeroTable<rgnfile::RunRec> runs{std::size_t(rgnfile::kTableLast) + 1};
+  win32::ZeroTable<rgnfile::RunRec> table{std::size_t(rgnfile::kTableLast) + 1};
   std::int32_t pixelCount = 0, runCount = 0;
   forms::Picture picture;
   std::unique_ptr<shape::TestRgn> preview;
@@ -52,9 +56,13 @@ struct Fixture {
   }
   ~Fixture() { fs::remove_all(dir); }
 
+  // The scan as the main window runs it: collect the shape pixels, then merge them.
   void Scan() {
     const scan::PixelView view{picture.Bits(), picture.Width(), picture.Height(), picture.Stride()};
-    scan::ScanShape(view, pixels.get(), pixelCount, runs.get(), runCount);
+    pixelCount = 0;
+    runCount = 0;
+    scan::CollectShapePixels(view, pixels.get(), pixelCount);
+    scan::MergeRuns(pixels.get(), pixelCount, runs.get(), runCount);
   }
 
   static void WriteNoiseBitmap(const fs::path& path, int w, int h) {
@@ -82,21 +90,14 @@ struct Fixture {
                                                 std::streamsize(bytes.size()));
   }
 
-  // The shaper's build: one rectangle per run, joined in file order.
+  // The shaper's own build (the same machine code as in the program).
   win32::HRGN Build(std::int32_t n) const {
     using namespace win32;
     const int dy = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER) +
                    GetSystemMetrics(SM_CYDLGFRAME);
     const int dx = GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXDLGFRAME);
-    const rgnfile::RunRec& f = table[1];
-    const HRGN acc = CreateRectRgn(dx + f.X, dy + f.Y, dx + f.X + f.Width, dy + f.Y + 1);
-    for (std::int32_t i = 2; i <= n; ++i) {
-      const rgnfile::RunRec& r = table[i];
-      const HRGN run = CreateRectRgn(dx + r.X, dy + r.Y, dx + r.X + r.Width, dy + r.Y + 1);
-      CombineRgn(acc, acc, run, RGN_OR);
-      DeleteObject(run);
-    }
-    return acc;
+    shape::RgnShaper::detail::BuildShapeRgn(table.get(), n, dx, dy);
+    return shape::RgnShaper::ShapeRgn();
   }
 };
 
@@ -130,9 +131,9 @@ void BM_5_BuildRegion(benchmark::State& state) {
   std::int32_t n = 0;
   rgnfile::ReadRgpFile(F().rgp.u16string(), F().table.get(), n);
   for (auto _ : state) {
-    const win32::HRGN r = F().Build(n);
+    F().Build(n);
     state.PauseTiming();
-    win32::DeleteObject(r);
+    shape::RgnShaper::ReleaseRgn();
     state.ResumeTiming();
   }
 }
@@ -146,6 +147,9 @@ void BM_6_ApplyToWindow(benchmark::State& state) {
     const win32::HRGN r = F().Build(n);
     state.ResumeTiming();
     win32::SetWindowRgn(hWnd, r, -1);  // the window frees the one it had
+    state.PauseTiming();
+    shape::RgnShaper::ReleaseRgn();  // only forgets it: the window owns it
+    state.ResumeTiming();
   }
 }
 
