@@ -8,11 +8,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
-#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QTimer>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <functional>
 
 #include "platform/qt/QtColorDialog.h"
@@ -96,40 +100,122 @@ win32::LOGFONTA Face(const char* name, win32::LONG height) {
   return lf;
 }
 
+// The font dialog's parts, by the names a test reaches them with.
+struct FontParts {
+  QListWidget* faces;
+  QListWidget* styles;
+  QLineEdit* size;
+  QComboBox* colors;
+  QLabel* sample;
+  QCheckBox* underline;
+};
+FontParts PartsOf(QDialog& d) {
+  return {d.findChild<QListWidget*>(QStringLiteral("faceList")),
+          d.findChild<QListWidget*>(QStringLiteral("styleList")),
+          d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")),
+          d.findChild<QComboBox*>(QStringLiteral("textColor")),
+          d.findChild<QLabel*>(QStringLiteral("sample")),
+          d.findChild<QCheckBox*>(QStringLiteral("underline"))};
+}
+void Pick(QListWidget* list, const QString& text) {
+  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+  ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+  list->setCurrentItem(found.front());
+}
+
 TEST_F(QtDialogs, FontDialogRoundTripsTheSizeAndTakesTheColour) {
-  // A face with a bold style of its own (the dialog lists only the styles a face has).
-  if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans"))) {
-    GTEST_SKIP() << "DejaVu Sans is not installed";
-  }
-  win32::LOGFONTA lf = Face("DejaVu Sans", 13);  // 10 points at 96 dpi, as the object sends
+  win32::LOGFONTA lf = Face("IPAPGothic", 13);  // 10 points at 96 dpi, as the object sends
   win32::CHOOSEFONTA cf{};
   cf.lStructSize = win32::kChooseFontSize;
   cf.lpLogFont = &lf;
   cf.Flags = win32::CF_INITTOLOGFONTSTRUCT | win32::CF_EFFECTS | win32::CF_SCREENFONTS;
   cf.rgbColors = 0x0000FF;
-  QFont shown;
-  QString colour;
+  QString face, style, size, colour, sampleText;
+  bool underline = false;
+  QColor sampleColour;
   WhenOpen([&](QDialog& d) {
-    auto& dialog = static_cast<QFontDialog&>(d);
-    shown = dialog.currentFont();
-    auto* colors = dialog.findChild<QComboBox*>(QStringLiteral("textColor"));
-    if (colors) {
-      colour = colors->currentText();
-      colors->setCurrentIndex(colors->findText(QStringLiteral("緑")));
-    }
-    dialog.accept();
+    const FontParts p = PartsOf(d);
+    ASSERT_TRUE(p.faces && p.styles && p.size && p.colors && p.sample && p.underline);
+    face = p.faces->currentItem() ? p.faces->currentItem()->text() : QString();
+    style = p.styles->currentItem() ? p.styles->currentItem()->text() : QString();
+    size = p.size->text();
+    colour = p.colors->currentText();
+    underline = p.underline->isChecked();
+    p.colors->setCurrentIndex(p.colors->findText(QStringLiteral("緑")));
+    sampleText = p.sample->text();
+    sampleColour = p.sample->palette().color(QPalette::WindowText);
+    d.accept();
   });
   ASSERT_NE(win32::ChooseFontA(&cf), win32::FALSE);
-  EXPECT_EQ(shown.pointSizeF(), 10.0);
-  EXPECT_TRUE(shown.bold());
-  EXPECT_TRUE(shown.underline());
+  EXPECT_EQ(face, QStringLiteral("IPAPGothic"));
+  EXPECT_EQ(style, QStringLiteral("太字")) << "bold offered (simulated) for a face without it";
+  EXPECT_EQ(size, QStringLiteral("10"));
+  EXPECT_TRUE(underline);
   EXPECT_EQ(colour, QStringLiteral("赤"));
+  EXPECT_TRUE(sampleText.contains(QStringLiteral("あ"))) << "a Japanese sample";
+  EXPECT_EQ(sampleColour, QColor(0, 0x80, 0)) << "the sample in the chosen colour";
   EXPECT_EQ(lf.lfHeight, -13) << "10 points come back as the same pixel height";
-  EXPECT_GE(lf.lfWeight, 700);
+  EXPECT_EQ(lf.lfWeight, 700);
+  EXPECT_EQ(lf.lfItalic, 0);
   EXPECT_EQ(lf.lfUnderline, 1);
   EXPECT_EQ(cf.iPointSize, 100);
   EXPECT_EQ(cf.rgbColors, 0x008000u);
+  EXPECT_TRUE(cf.nFontType & 0x8000) << "SIMULATED_FONTTYPE";
 }
+
+// A change of face keeps the chosen weight and slant, whatever styles the faces have:
+// IPAPGothic has only a regular style, DejaVu Sans "Book", "Oblique", "Bold"... and
+// DejaVu Serif condensed ones as well.
+struct FamilyCase {
+  const char* name;
+  win32::LONG weight;  // what the dialog opens with, on IPAPGothic
+  bool italic;
+  std::vector<const char*> faces;  // picked in turn
+  win32::LONG weightBack;
+  bool italicBack;
+};
+
+class FontFamilyChange : public QtDialogs, public ::testing::WithParamInterface<FamilyCase> {};
+
+TEST_P(FontFamilyChange, KeepsTheStyle) {
+  const FamilyCase& c = GetParam();
+  for (const char* f : c.faces) {
+    if (!QFontDatabase::families().contains(QString::fromUtf8(f))) GTEST_SKIP() << f << " is not installed";
+  }
+  win32::LOGFONTA lf = Face("IPAPGothic", 12);
+  lf.lfWeight = c.weight;
+  lf.lfItalic = c.italic ? 1 : 0;
+  lf.lfUnderline = 0;
+  win32::CHOOSEFONTA cf{};
+  cf.lStructSize = win32::kChooseFontSize;
+  cf.lpLogFont = &lf;
+  cf.Flags = win32::CF_INITTOLOGFONTSTRUCT | win32::CF_SCREENFONTS;
+  std::vector<QString> styles;
+  WhenOpen([&](QDialog& d) {
+    const FontParts p = PartsOf(d);
+    for (const char* f : c.faces) {
+      Pick(p.faces, QString::fromUtf8(f));
+      styles.push_back(p.styles->currentItem() ? p.styles->currentItem()->text() : QString());
+    }
+    d.accept();
+  });
+  ASSERT_NE(win32::ChooseFontA(&cf), win32::FALSE);
+  for (const QString& style : styles) {
+    EXPECT_EQ(style, styles.front()) << "the style shown stays";
+  }
+  EXPECT_EQ(lf.lfWeight, c.weightBack);
+  EXPECT_EQ(lf.lfItalic != 0, c.italicBack);
+  EXPECT_EQ(win32::GetFaceName(lf.lfFaceName), std::u16string(u"") + QString::fromUtf8(c.faces.back()).toStdU16String());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, FontFamilyChange,
+    ::testing::Values(
+        FamilyCase{"RegularStaysRegular", 400, false, {"DejaVu Sans", "DejaVu Serif", "IPAGothic"}, 400, false},
+        FamilyCase{"BoldItalicStays", 700, true, {"DejaVu Sans", "DejaVu Serif", "IPAPGothic"}, 700, true},
+        FamilyCase{"ItalicStays", 400, true, {"DejaVu Serif", "DejaVu Sans"}, 400, true},
+        FamilyCase{"BoldStays", 700, false, {"IPAGothic", "DejaVu Sans"}, 700, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QtDialogs, FontDialogRefusesSizesOutsideTheLimits) {
   win32::LOGFONTA lf = Face("IPAGothic", -40);  // 30 points
