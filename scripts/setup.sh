@@ -14,6 +14,7 @@ RGN_PACKAGES=(
   libxcb-res0-dev libxcb-xtest0-dev
   libcli11-dev nlohmann-json3-dev libpng-dev x11-apps librsvg2-bin
   xdg-utils
+  openbox picom sway grim xwayland weston qt6-wayland x11-xserver-utils libwayland-dev
 )
 
 rgn_missing_packages() {
@@ -52,23 +53,27 @@ rgn_build_target() {
   cmake --build "$1" -j"$(nproc)" --target "$2"
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY; stops it when the shell exits.
+# Starts Xvfb on a free display number and exports DISPLAY once the server takes
+# connections; stops it when the shell exits. Xvfb picks the number itself (-displayfd),
+# so two test runs never race for one; a server that does not answer within
+# RGN_DISPLAY_TIMEOUT seconds (30) is a clear failure, not a later "cannot connect".
 rgn_start_xvfb() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    RGN_XVFB_PID=$!
-    for _ in $(seq 50); do
-      [ -e /tmp/.X11-unix/X$n ] && break
-      sleep 0.1
-    done
-    if kill -0 "$RGN_XVFB_PID" 2>/dev/null; then
-      export DISPLAY=":$n"
-      trap 'kill $RGN_XVFB_PID 2>/dev/null || true' EXIT
-      return 0
-    fi
+  local numfile n=""
+  numfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  RGN_XVFB_PID=$!
+  trap 'kill $RGN_XVFB_PID 2>/dev/null || true' EXIT
+  local end=$((SECONDS + ${RGN_DISPLAY_TIMEOUT:-30}))
+  while [ "$SECONDS" -lt "$end" ] && kill -0 "$RGN_XVFB_PID" 2>/dev/null; do
+    n=$(tr -dc 0-9 <"$numfile")
+    [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+    n=""
+    sleep 0.1
   done
-  echo "Could not start Xvfb" >&2
-  return 1
+  rm -f "$numfile"
+  if [ -z "$n" ]; then
+    echo "Could not start Xvfb: no display took connections within ${RGN_DISPLAY_TIMEOUT:-30} s" >&2
+    return 1
+  fi
+  export DISPLAY=":$n"
 }

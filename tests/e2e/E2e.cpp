@@ -33,15 +33,30 @@ std::filesystem::path FromEnv(const char* name) {
   return value;
 }
 
-// One connection to the X server for the whole test program.
+// One connection to the X server for the whole test program, made once the server
+// takes connections.
 Display* Dpy() {
   static Display* display = [] {
+    const std::string error = WaitForDisplay(kDisplayTimeout);
+    if (!error.empty()) throw std::runtime_error(error);
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) throw std::runtime_error("cannot open the X display in $DISPLAY");
     return d;
   }();
   return display;
 }
+
+// The X display that takes XTEST input: $RGN_INPUT_DISPLAY where a desktop feeds its
+// compositor from an outer X server, else $DISPLAY.
+std::vector<std::string> InputTool(std::vector<std::string> argv) {
+  const char* input = std::getenv("RGN_INPUT_DISPLAY");
+  const char* display = std::getenv("DISPLAY");
+  if (input != nullptr && *input != '\0' && (display == nullptr || std::strcmp(input, display) != 0))
+    argv.insert(argv.begin(), {"env", std::string("DISPLAY=") + input});
+  return argv;
+}
+
+bool InputElsewhere() { return InputTool({}).size() != 0; }
 
 std::vector<char*> Argv(const std::vector<std::string>& argv) {
   std::vector<char*> out;
@@ -51,6 +66,23 @@ std::vector<char*> Argv(const std::vector<std::string>& argv) {
 }
 
 }  // namespace
+
+std::string WaitForDisplay(Duration timeout) {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return "no X display: DISPLAY is not set";
+  bool open = false;
+  WaitUntil(
+      [&] {
+        Display* d = XOpenDisplay(nullptr);
+        if (d == nullptr) return false;
+        XCloseDisplay(d);
+        return open = true;
+      },
+      timeout);
+  if (open) return {};
+  return std::string("the X server at DISPLAY=") + name + " does not accept connections after " +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()) + " s";
+}
 
 std::filesystem::path ProgramPath() { return FromEnv("RGN_BIN_DIR") / "app" / "rgnform"; }
 std::filesystem::path TestDataDir() { return FromEnv("RGN_TEST_DATA"); }
@@ -89,6 +121,12 @@ std::string RunTool(const std::vector<std::string>& argv, int* status) {
 }
 
 Program::Program(const std::filesystem::path& workDir, const std::filesystem::path& exe) {
+  // A program started before its server takes connections ends at once with "could not
+  // connect to display"; wait for the server first (native Wayland has no X display).
+  if (std::getenv("DISPLAY") != nullptr) {
+    const std::string error = WaitForDisplay(kDisplayTimeout);
+    if (!error.empty()) throw std::runtime_error(error);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
@@ -201,6 +239,25 @@ Geometry WindowGeometry(WindowId window) {
   return {x, y, attributes.width, attributes.height};
 }
 
+Geometry FrameGeometry(WindowId window) {
+  Display* d = Dpy();
+  Window w = window, root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  while (XQueryTree(d, w, &root, &parent, &children, &count)) {
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == 0) break;
+    w = parent;
+  }
+  XWindowAttributes a{};
+  XGetWindowAttributes(d, w, &a);
+  return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+}
+
+Geometry ScreenGeometry() {
+  Display* d = Dpy();
+  return {0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+}
+
 void Focus(WindowId window) {
   RunTool({"xdotool", "windowraise", std::to_string(window)});
   RunTool({"xdotool", "windowfocus", "--sync", std::to_string(window)});
@@ -208,17 +265,33 @@ void Focus(WindowId window) {
 }
 
 void TypeText(const std::string& text) {
-  RunTool({"xdotool", "type", "--delay", "20", "--", text});
+  RunTool(InputTool({"xdotool", "type", "--delay", "20", "--", text}));
 }
 
-void Key(const std::string& keys) { RunTool({"xdotool", "key", "--", keys}); }
+void Key(const std::string& keys) { RunTool(InputTool({"xdotool", "key", "--", keys})); }
 
 void ClickAt(WindowId window, int x, int y) {
+  if (InputElsewhere()) {
+    // The compositor's screen and the X root of its XWayland share coordinates.
+    const Geometry g = WindowGeometry(window);
+    ClickAtScreen(g.x + x, g.y + y);
+    return;
+  }
   // No --sync: it waits for a motion that never comes when the pointer is already there.
   RunTool({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x),
            std::to_string(y)});
   std::this_thread::sleep_for(150ms);
   RunTool({"xdotool", "click", "1"});
+}
+
+void MovePointer(int x, int y) {
+  RunTool(InputTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}));
+}
+
+void ClickAtScreen(int x, int y) {
+  MovePointer(x, y);
+  std::this_thread::sleep_for(150ms);
+  RunTool(InputTool({"xdotool", "click", "1"}));
 }
 
 void RequestClose(WindowId window) {
@@ -235,10 +308,19 @@ void RequestClose(WindowId window) {
 }
 
 QImage Screenshot() {
-  const std::string png = RunTool({"import", "-window", "root", "png:-"});
+  // $RGN_SCREENSHOT names the desktop's own way (grim on a wlroots compositor).
+  std::vector<std::string> argv{"import", "-window", "root", "png:-"};
+  if (const char* command = std::getenv("RGN_SCREENSHOT"); command != nullptr && *command) {
+    argv.clear();
+    std::istringstream words(command);
+    for (std::string word; words >> word;) argv.push_back(word);
+  }
+  const std::string png = RunTool(argv);
   QImage image;
   image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()),
                      "PNG");
+  // An empty picture would pass every comparison made with it.
+  if (image.isNull()) throw std::runtime_error("no screenshot from: " + argv[0]);
   return image.convertToFormat(QImage::Format_RGB32);
 }
 

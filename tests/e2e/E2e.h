@@ -21,6 +21,12 @@ using namespace std::chrono_literals;
 using Duration = std::chrono::milliseconds;
 using WindowId = unsigned long;  // an X window id
 
+// How long a test waits for its X server to take connections.
+constexpr Duration kDisplayTimeout = 30s;
+// Waits until the X server in $DISPLAY takes a connection; empty when it does, else a
+// message saying which display did not answer within `timeout`.
+std::string WaitForDisplay(Duration timeout);
+
 // $RGN_BIN_DIR/app/rgnform, the program under test.
 std::filesystem::path ProgramPath();
 // $RGN_TEST_DATA.
@@ -72,6 +78,11 @@ struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
 };
 Geometry WindowGeometry(WindowId window);
+// The window's outermost window below the root (a window manager's frame around it, or
+// the window itself), with its border.
+Geometry FrameGeometry(WindowId window);
+// The X screen.
+Geometry ScreenGeometry();
 
 // Gives `window` the keyboard focus and waits a moment for it to settle.
 void Focus(WindowId window);
@@ -82,10 +93,14 @@ void Key(const std::string& keys);
 // Moves the pointer to (x, y) of `window` (its client area when it has no frame, as on
 // Xvfb without a window manager) and clicks the left button.
 void ClickAt(WindowId window, int x, int y);
+// Moves the pointer to (x, y) of the screen; clicks the left button there.
+void MovePointer(int x, int y);
+void ClickAtScreen(int x, int y);
 // Asks the window to close as its close box would (WM_DELETE_WINDOW).
 void RequestClose(WindowId window);
 
-// A screenshot of the whole screen.
+// A screenshot of the whole screen ($RGN_SCREENSHOT when a desktop names its own way);
+// throws when none can be taken.
 QImage Screenshot();
 // A screenshot of the part of the screen covered by `window`.
 QImage Screenshot(WindowId window);

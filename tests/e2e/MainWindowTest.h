@@ -38,6 +38,8 @@ class MainWindowTest : public ::testing::Test {
 
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (./test starts Xvfb)";
+    const std::string error = WaitForDisplay(kDisplayTimeout);
+    ASSERT_TRUE(error.empty()) << error;
     PrepareFolder();
     program.emplace(dir.path());
     main = program->WaitForWindow(kMainTitle);

@@ -1,0 +1,16 @@
+# An X server with openbox, a reparenting window manager that decorates and places windows.
+desktop_up() {
+  export DISPLAY=:1
+  desktop_xvfb "$DISPLAY"
+  desktop_openbox
+}
+desktop_openbox() {
+  openbox --sm-disable >&9 2>&1 &
+  local pid=$!
+  # openbox is ready once it owns the window manager selection of screen 0.
+  desktop_wait "openbox" desktop_wm_ready "$pid" openbox
+}
+desktop_wm_ready() {
+  kill -0 "$1" 2>/dev/null || desktop_fail "$2 ended at start (log: $DESKTOP_LOG)"
+  "$RGN_DESKTOP_PROBE" x-owner WM_S0
+}

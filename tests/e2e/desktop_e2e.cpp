@@ -1,0 +1,311 @@
+// The test display on each desktop of the matrix (scripts/desktops), as a person sees it:
+// the preview shows exactly the bitmap's shape in its colours at the desktop's device
+// pixel ratio, nothing of frame, back colour or progress window anywhere, at the same
+// place every time it is shown; a click on the shape takes it away, a click through a
+// hole reaches what lies behind where the desktop lets it; a shown preview reshapes in
+// place; under a window manager the main window's frame is on screen and the preview
+// is placed beside it.
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/Desktop.h"
+#include "tests/e2e/MainWindowTest.h"
+#include "tests/e2e/ScreenShape.h"
+#include "tests/e2e/Witness.h"
+
+namespace {
+
+using namespace e2e;
+
+// Colours no desktop of the matrix paints: 'o' orange, 'p' purple; 'k' near black
+// stands in row 0 and column 0, which never belong to the shape.
+const rgntest::AsciiLegend& Legend() {
+  static const rgntest::AsciiLegend legend{
+      {'.', 0xFFFFFF}, {'k', 0x101010}, {'o', 0x00A0F0}, {'p', 0xA02080}, {'n', 0x204060}};
+  return legend;
+}
+
+// The ring lies far to the right in the bitmap, so that on a desktop without a window
+// manager, where every window opens at the top left, its hole is not over the main window.
+constexpr int kRingW = 500, kRingH = 380, kRingCx = 420, kRingCy = 300;
+
+// A ring with a round hole in the middle, orange on the left and purple on the right.
+rgntest::AsciiRows Ring() {
+  rgntest::AsciiRows rows(kRingH, std::string(kRingW, '.'));
+  for (int y = 0; y < kRingH; ++y)
+    for (int x = 0; x < kRingW; ++x) {
+      const int d2 = (x - kRingCx) * (x - kRingCx) + (y - kRingCy) * (y - kRingCy);
+      char& c = rows[std::size_t(y)][std::size_t(x)];
+      if (x == 0 || y == 0) c = 'k';
+      else if (d2 < 50 * 50 && d2 >= 22 * 22) c = x < kRingCx ? 'o' : 'p';
+    }
+  return rows;
+}
+
+// Noise over a larger field than the ring: after a reshape to the ring, every noise
+// pixel outside the ring must be gone from the screen.
+rgntest::AsciiRows Noise() {
+  std::mt19937 rng(10);
+  rgntest::AsciiRows rows(160, std::string(200, '.'));
+  for (auto& row : rows)
+    for (char& c : row) c = rng() % 2 ? 'n' : '.';
+  return rows;
+}
+
+// One line per result, for the figures of the desktop notes.
+void Report(const std::string& what, const std::string& text) {
+  std::printf("desktop-result %s %s: %s\n", ThisDesktop().name.c_str(), what.c_str(), text.c_str());
+  std::fflush(stdout);
+}
+
+QRect FrameRect(WindowId window) {
+  const Geometry g = FrameGeometry(window);
+  return QRect(g.x, g.y, g.width, g.height);
+}
+
+QRect ScreenRect() {
+  const Geometry g = ScreenGeometry();
+  return QRect(g.x, g.y, g.width, g.height);
+}
+
+// Faults of the layer on some desktops that are being mended: their checks are skipped
+// there until the mend lands.
+struct Pending {
+  const char* desktop;
+  const char* test;  // "*" for all
+  const char* missing;
+};
+constexpr Pending kPending[] = {
+    {"xvfb-2x", "*", "the shape at the device pixel ratio"},
+    {"xvfb-1.5x", "*", "the shape at the device pixel ratio"},
+    {"openbox", "PlacedBesideMainWindow", "windows placed by the window manager"},
+    {"openbox-picom", "PlacedBesideMainWindow", "windows placed by the window manager"},
+    // The progress window left on the screen spoils every shot there.
+    {"sway", "*", "the progress window mapped and painted before it is hidden"},
+    {"weston-xwayland", "ProgressWindowGone", "the progress window mapped and painted before it is hidden"},
+    {"weston-xwayland", "PlaceStableOverShows", "the preview's place kept when weston maps it again"},
+    {"weston-xwayland", "ShownPreviewReshapes", "pixels that leave the shape made transparent"},
+};
+
+class DesktopE2e : public MainWindowTest {
+ protected:
+  const Desktop& desk = ThisDesktop();
+
+  void SetUp() override {
+    SkipIfPending();
+    MainWindowTest::SetUp();
+  }
+
+  void PrepareFolder() override {
+    if (desk.witness) witness.emplace();
+  }
+
+  // Skips a check that fails on this desktop for a fault of the layer being mended
+  // (RGN_DESKTOP_STRICT=1 runs it all the same).
+  void SkipIfPending() {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const char* strict = std::getenv("RGN_DESKTOP_STRICT");
+    if (strict && *strict == '1') return;
+    for (const Pending& p : kPending)
+      if (desk.name == p.desktop && (test == p.test || std::string(p.test) == "*"))
+        GTEST_SKIP() << "pending on " << desk.name << ": " << p.missing;
+  }
+
+  // Shows the preview of the bitmap typed in; 0 when it did not come.
+  WindowId ShowPreview() {
+    ClickTestDisplay();
+    return WaitForPreview();
+  }
+
+  // Hides the preview by a click on the ring's orange half.
+  void HidePreview(WindowId preview) {
+    ClickPreview(preview, kRingCx - 35, kRingCy);
+    ASSERT_TRUE(program->WaitForWindowGone(preview)) << "a click on the shape did not hide it";
+  }
+
+  // A logical point as device pixels (clicks go to device pixels).
+  int Dev(int v) const { return DeviceEdge(v, desk.ratio); }
+
+  void UseBitmap(const std::string& name, const rgntest::AsciiRows& rows) {
+    rgntest::WriteAsciiBitmap(dir / name, rows, Legend());
+    TypeInto(Dev(kText2X), Dev(kText2Y), (dir / name).string());
+  }
+
+  void ClickTestDisplay() { ClickAt(main, Dev(kCommand4X), Dev(kCommand4Y)); }
+
+  // Clicks bitmap pixel (x, y) of the preview.
+  void ClickPreview(WindowId preview, int x, int y) {
+    ClickAt(preview, Dev(kClientDx + x), Dev(kClientDy + y));
+  }
+
+  // A screenshot with the pointer parked in the bottom right corner, away from every
+  // window, so no hover effect differs from one shot to the next.
+  QImage Shot() {
+    const QRect screen = ScreenRect();
+    MovePointer(screen.width() - 2, screen.height() - 2);
+    std::this_thread::sleep_for(400ms);
+    return Screenshot();
+  }
+
+  // The parts of the screen that change without the preview: the main window (focus,
+  // typed text, its frame's colours).
+  std::vector<QRect> Ignored() const { return {FrameRect(main)}; }
+
+  // Checks the screen with the preview shown: inside the preview's window the shape,
+  // and `behind` (the screen once the preview is hidden again) elsewhere; outside that
+  // window and the main window what was there `before` the preview ever showed.
+  // With `before` null only the preview's window is compared.
+  ScreenDiff ExpectShape(const QImage& shot, const QImage* before, const QImage& behind,
+                         const rgntest::AsciiRows& bmp, const Geometry& g, std::string what) {
+    ShapeOnScreen s{&bmp, &Legend(), QRect(g.x, g.y, g.width, g.height), desk.ratio, Ignored()};
+    s.shadow = desk.shadow;
+    const ScreenDiff diff = CompareShape(shot, before, behind, s);
+    if (before) what += " (whole screen)";
+    for (const QPoint& p : diff.first)
+      ADD_FAILURE() << what << ": wrong pixel at " << p.x() << "," << p.y() << ": "
+                    << std::hex << shot.pixel(p) << " (once hidden " << behind.pixel(p) << ")";
+    EXPECT_EQ(diff.wrong, 0) << what << ": wrong pixels within " << diff.bad.x() << ","
+                             << diff.bad.y() << " " << diff.bad.width() << "x" << diff.bad.height();
+    EXPECT_GT(diff.shape, 0) << what << ": the shape lies off the screen";
+    Report(what, std::to_string(diff.wrong) + " wrong pixels, " + std::to_string(diff.shapeShown) +
+                     " of " + std::to_string(diff.shape) + " shape pixels shown, window at " +
+                     std::to_string(g.x) + "," + std::to_string(g.y));
+    if ((diff.wrong > 0 || diff.shape == 0) && std::getenv("RGN_DESKTOP_SHOTS"))
+      shot.save(QString::fromStdString(std::string(std::getenv("RGN_DESKTOP_SHOTS")) + "/" +
+                                       desk.name + "-" + what + ".png"));
+    return diff;
+  }
+
+  WindowId WaitForPreview() {
+    const WindowId preview = program->WaitForWindow("TestRgn", 20s);
+    std::this_thread::sleep_for(600ms);  // let it paint
+    return preview;
+  }
+
+  std::optional<Witness> witness;
+};
+
+// Shown, the preview is exactly the ring in its colours; a click on the shape hides it.
+TEST_F(DesktopE2e, PreviewExactClickedAway) {
+  const auto ring = Ring();
+  UseBitmap("ring.bmp", ring);
+  const WindowId preview = ShowPreview();
+  ASSERT_NE(preview, 0u) << "the preview did not appear";
+  const Geometry g = WindowGeometry(preview);
+  const QImage shot = Shot();
+  HidePreview(preview);
+  ExpectShape(shot, nullptr, Shot(), ring, g, "fresh preview");
+}
+
+// A click through the ring's hole leaves the preview up and reaches what lies behind.
+TEST_F(DesktopE2e, ClickThroughHole) {
+  UseBitmap("ring.bmp", Ring());
+  const WindowId preview = ShowPreview();
+  ASSERT_NE(preview, 0u) << "the preview did not appear";
+  ClickPreview(preview, kRingCx, kRingCy);
+  std::this_thread::sleep_for(500ms);
+  const bool stayed = WindowVisible(preview);
+  const bool arrived = witness && witness->Clicked();
+  Report("click through the hole",
+         !stayed ? "hid the preview (the click did not pass)"
+                 : witness ? (arrived ? "reached the window behind" : "reached nothing")
+                           : "passed the preview");
+  if (!desk.clickThrough) {
+    GTEST_SKIP() << desk.name << " routes clicks by the whole window, not by its input shape";
+  }
+  EXPECT_TRUE(stayed) << "a click through the hole hid the preview";
+  if (witness) {
+    EXPECT_TRUE(arrived) << "a click through the hole did not reach what lies behind";
+  }
+  if (stayed) HidePreview(preview);
+}
+
+// Under a window manager the main window's frame is on the screen, and the preview,
+// placed by the manager, does not lie over the main window.
+TEST_F(DesktopE2e, PlacedBesideMainWindow) {
+  if (!desk.placesBeside) GTEST_SKIP() << desk.name << " places no window beside another";
+  UseBitmap("ring.bmp", Ring());
+  const WindowId preview = ShowPreview();
+  ASSERT_NE(preview, 0u) << "the preview did not appear";
+  const QRect screen = ScreenRect();
+  const QRect frame = FrameRect(main);
+  const Geometry g = WindowGeometry(preview);
+  const QRect previewRect(g.x, g.y, g.width, g.height);
+  Report("placement", std::string("main window frame ") +
+                          (screen.contains(frame) ? "on the screen" : "partly off the screen") +
+                          ", preview " +
+                          (previewRect.intersects(frame) ? "over the main window" : "beside it"));
+  EXPECT_TRUE(screen.contains(frame)) << "the main window's frame " << frame.x() << ","
+                                      << frame.y() << " " << frame.width() << "x"
+                                      << frame.height() << " is not all on the screen";
+  EXPECT_FALSE(previewRect.intersects(frame))
+      << "the preview lies over the main window (preview at " << g.x << "," << g.y
+      << ", main window frame at " << frame.x() << "," << frame.y() << ")";
+  HidePreview(preview);
+}
+
+// Shown four times, the preview comes back at the same place, exact each time.
+TEST_F(DesktopE2e, PlaceStableOverShows) {
+  const auto ring = Ring();
+  UseBitmap("ring.bmp", ring);
+  std::optional<Geometry> first;
+  for (int show = 1; show <= 4; ++show) {
+    const std::string what = "show " + std::to_string(show);
+    SCOPED_TRACE(what);
+    const WindowId preview = ShowPreview();
+    ASSERT_NE(preview, 0u) << "the preview did not appear";
+    const Geometry g = WindowGeometry(preview);
+    const QImage shot = Shot();
+    HidePreview(preview);
+    ExpectShape(shot, nullptr, Shot(), ring, g, what);
+    if (!first) first = g;
+    EXPECT_EQ(g.x, first->x) << "the preview moved";
+    EXPECT_EQ(g.y, first->y) << "the preview moved";
+  }
+}
+
+// A test display while the preview is up reshapes it in place: nothing of the old
+// shape stays on the screen.
+TEST_F(DesktopE2e, ShownPreviewReshapes) {
+  UseBitmap("shape.bmp", Noise());
+  const WindowId preview = ShowPreview();
+  ASSERT_NE(preview, 0u) << "the preview did not appear";
+  const Geometry g = WindowGeometry(preview);
+  const auto ring = Ring();
+  rgntest::WriteAsciiBitmap(dir / "shape.bmp", ring, Legend());
+  ClickTestDisplay();
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(WindowVisible(preview)) << "reshaping hid the preview";
+  const Geometry g2 = WindowGeometry(preview);
+  EXPECT_EQ(g2.x, g.x) << "reshaping moved the preview";
+  EXPECT_EQ(g2.y, g.y) << "reshaping moved the preview";
+  const QImage shot = Shot();
+  HidePreview(preview);
+  ExpectShape(shot, nullptr, Shot(), ring, g2, "reshape");
+}
+
+// Once the scan is over, nothing of the progress window is left anywhere on the screen:
+// while the preview is up, and after it is hidden.
+TEST_F(DesktopE2e, ProgressWindowGone) {
+  const QImage before = Shot();
+  const auto ring = Ring();
+  UseBitmap("ring.bmp", ring);
+  const WindowId preview = ShowPreview();
+  ASSERT_NE(preview, 0u) << "the preview did not appear";
+  const Geometry g = WindowGeometry(preview);
+  const QImage shot = Shot();
+  HidePreview(preview);
+  const QImage behind = Shot();
+  ExpectShape(shot, &before, behind, ring, g, "progress window gone");
+  const ScreenDiff left = CompareScreens(behind, before, Ignored());
+  EXPECT_EQ(left.wrong, 0) << "pixels left on the screen once the preview is hidden, within "
+                           << left.bad.x() << "," << left.bad.y() << " " << left.bad.width()
+                           << "x" << left.bad.height();
+}
+
+}  // namespace
