@@ -1,4 +1,7 @@
 # An X server with openbox, a reparenting window manager that decorates and places windows.
+# A full HD screen, as most people have: room for the preview beside the main window.
+DESKTOP_W=1920
+DESKTOP_H=1080
 desktop_up() {
   export DISPLAY=:1
   desktop_xvfb "$DISPLAY"

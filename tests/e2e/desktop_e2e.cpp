@@ -81,10 +81,6 @@ struct Pending {
   const char* missing;
 };
 constexpr Pending kPending[] = {
-    {"xvfb-2x", "*", "the shape at the device pixel ratio"},
-    {"xvfb-1.5x", "*", "the shape at the device pixel ratio"},
-    {"openbox", "PlacedBesideMainWindow", "windows placed by the window manager"},
-    {"openbox-picom", "PlacedBesideMainWindow", "windows placed by the window manager"},
     // The progress window left on the screen spoils every shot there.
     {"sway", "*", "the progress window mapped and painted before it is hidden"},
     {"weston-xwayland", "ProgressWindowGone", "the progress window mapped and painted before it is hidden"},
@@ -175,10 +171,14 @@ class DesktopE2e : public MainWindowTest {
     Report(what, std::to_string(diff.wrong) + " wrong pixels, " + std::to_string(diff.shapeShown) +
                      " of " + std::to_string(diff.shape) + " shape pixels shown, window at " +
                      std::to_string(g.x) + "," + std::to_string(g.y));
-    if ((diff.wrong > 0 || diff.shape == 0) && std::getenv("RGN_DESKTOP_SHOTS"))
-      shot.save(QString::fromStdString(std::string(std::getenv("RGN_DESKTOP_SHOTS")) + "/" +
-                                       desk.name + "-" + what + ".png"));
+    if (diff.wrong > 0 || diff.shape == 0) SaveShot(shot, what);
     return diff;
+  }
+
+  // Keeps a screenshot of a failure in $RGN_DESKTOP_SHOTS, when set.
+  void SaveShot(const QImage& shot, const std::string& what) const {
+    if (const char* folder = std::getenv("RGN_DESKTOP_SHOTS"))
+      shot.save(QString::fromStdString(std::string(folder) + "/" + desk.name + "-" + what + ".png"));
   }
 
   WindowId WaitForPreview() {
@@ -240,6 +240,13 @@ TEST_F(DesktopE2e, PlacedBesideMainWindow) {
                           (screen.contains(frame) ? "on the screen" : "partly off the screen") +
                           ", preview " +
                           (previewRect.intersects(frame) ? "over the main window" : "beside it"));
+  if (previewRect.intersects(frame) || !screen.contains(frame)) SaveShot(Shot(), "placement");
+  // Room beside the main window: the preview fits between it and an edge of the screen.
+  const bool room = frame.left() - screen.left() >= g.width ||
+                    screen.right() - frame.right() >= g.width ||
+                    frame.top() - screen.top() >= g.height ||
+                    screen.bottom() - frame.bottom() >= g.height;
+  ASSERT_TRUE(room) << "no room for the preview beside the main window on this screen";
   EXPECT_TRUE(screen.contains(frame)) << "the main window's frame " << frame.x() << ","
                                       << frame.y() << " " << frame.width() << "x"
                                       << frame.height() << " is not all on the screen";
