@@ -21,3 +21,17 @@ foreach(desktop ${rgn_desktops})
   set_tests_properties(desktop_${desktop} PROPERTIES LABELS desktop TIMEOUT 300
     ENVIRONMENT "RGN_BIN_DIR=${PROJECT_BINARY_DIR};RGN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;RGN_DESKTOP_PROBE=$<TARGET_FILE:desktop-probe>;RGN_DESKTOP_LOG=${CMAKE_CURRENT_BINARY_DIR}/desktop-${desktop}.log;RGN_DESKTOP_SHOTS=${CMAKE_CURRENT_BINARY_DIR}")
 endforeach()
+
+# The native Wayland desktop: the program is no X client, so the test finds its windows
+# on the screen instead of asking the X server.
+add_executable(e2e_desktop_wayland ${CMAKE_CURRENT_LIST_DIR}/wayland_e2e.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Desktop.cpp ${CMAKE_CURRENT_LIST_DIR}/ScreenShape.cpp)
+target_link_libraries(e2e_desktop_wayland PRIVATE rgn::e2e rgn::test_support GTest::gtest
+  GTest::gtest_main)
+if(TARGET rgnform)
+  add_dependencies(e2e_desktop_wayland rgnform desktop-probe)
+endif()
+add_test(NAME desktop_weston-wayland COMMAND ${PROJECT_SOURCE_DIR}/scripts/desktops/run
+  weston-wayland $<TARGET_FILE:e2e_desktop_wayland>)
+set_tests_properties(desktop_weston-wayland PROPERTIES LABELS desktop TIMEOUT 300
+  ENVIRONMENT "RGN_BIN_DIR=${PROJECT_BINARY_DIR};RGN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;RGN_DESKTOP_PROBE=$<TARGET_FILE:desktop-probe>;RGN_DESKTOP_LOG=${CMAKE_CURRENT_BINARY_DIR}/desktop-weston-wayland.log")
