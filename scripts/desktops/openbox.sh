@@ -8,6 +8,7 @@ desktop_up() {
   desktop_openbox
 }
 desktop_openbox() {
+  xsetroot -solid '#3a6ea5'
   openbox --sm-disable >&9 2>&1 &
   local pid=$!
   # openbox is ready once it owns the window manager selection of screen 0.

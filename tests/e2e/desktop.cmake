@@ -14,7 +14,7 @@ if(TARGET rgnform)
   add_dependencies(e2e_desktop rgnform desktop-probe)
 endif()
 
-set(rgn_desktops xvfb xvfb-2x xvfb-1.5x openbox openbox-picom sway weston-xwayland)
+set(rgn_desktops xvfb xvfb-2x xvfb-1.5x openbox openbox-2x openbox-picom sway weston-xwayland)
 foreach(desktop ${rgn_desktops})
   add_test(NAME desktop_${desktop}
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/desktops/run ${desktop} $<TARGET_FILE:e2e_desktop>)
