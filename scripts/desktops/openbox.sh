@@ -11,10 +11,11 @@ desktop_openbox() {
   xsetroot -solid '#3a6ea5'
   openbox --sm-disable >&9 2>&1 &
   local pid=$!
-  # openbox is ready once it owns the window manager selection of screen 0.
+  # openbox is ready once it owns the window manager selection of screen 0 and has
+  # named itself on the root window (done at the end of its start).
   desktop_wait "openbox" desktop_wm_ready "$pid" openbox
 }
 desktop_wm_ready() {
   kill -0 "$1" 2>/dev/null || desktop_fail "$2 ended at start (log: $DESKTOP_LOG)"
-  "$RGN_DESKTOP_PROBE" x-owner WM_S0
+  "$RGN_DESKTOP_PROBE" x-owner WM_S0 && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }

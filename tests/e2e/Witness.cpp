@@ -26,15 +26,20 @@ Witness::Witness() {
   XChangeProperty(display_, window_, type, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&desktop), 1);
   XStoreName(display_, window_, "witness");
-  XMapWindow(display_, window_);
-  XSync(display_, False);
-  const bool mapped = WaitUntil(
-      [&] {
-        XWindowAttributes a{};
-        XGetWindowAttributes(display_, window_, &a);
-        return a.map_state == IsViewable;
-      },
-      10s);
+  // A map request that reaches a window manager while it is still starting can be lost:
+  // asked again every second.
+  bool mapped = false;
+  for (int attempt = 0; attempt < 10 && !mapped; ++attempt) {
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+    mapped = WaitUntil(
+        [&] {
+          XWindowAttributes a{};
+          XGetWindowAttributes(display_, window_, &a);
+          return a.map_state == IsViewable;
+        },
+        1s);
+  }
   if (!mapped) throw std::runtime_error("the witness window did not come on screen");
   std::this_thread::sleep_for(200ms);
   Clicked();
