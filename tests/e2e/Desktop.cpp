@@ -22,6 +22,7 @@ Desktop Make() {
   d.windowManager = compositor || d.name.rfind("openbox", 0) == 0;
   d.clickThrough = !compositor || d.nativeWayland;
   d.witness = !compositor;
+  if (compositor && !d.nativeWayland) d.decoration = 40;
   d.placesBeside = d.name.rfind("openbox", 0) == 0;
   // weston frames an undecorated X window in a 32-pixel margin it draws a shadow in.
   if (d.name == "weston-xwayland") d.shadow = 32;

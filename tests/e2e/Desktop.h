@@ -20,6 +20,9 @@ struct Desktop {
   bool placesBeside = false;
   // The band around a frameless X window in which the desktop draws a shadow.
   int shadow = 0;
+  // How far outside an X window the desktop draws its frame, where the X server does
+  // not tell (compositors drawing XWayland windows).
+  int decoration = 0;
 };
 
 // The desktop of this run, from the environment.

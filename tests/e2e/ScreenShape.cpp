@@ -54,6 +54,7 @@ ScreenDiff CompareShape(const QImage& shot, const QImage* before, const QImage& 
           }
         }
       }
+      if (inWindow && !inShape && s.ignoreInWindow && Ignored(s.ignore, sx, sy)) continue;
       if ((shot.pixel(sx, sy) & 0xFFFFFF) == (want & 0xFFFFFF)) {
         if (inShape) ++diff.shapeShown;
       } else {

@@ -21,6 +21,9 @@ struct ShapeOnScreen {
   double ratio = 1;
   // Screen parts not compared outside the preview's window (the main window's frame).
   std::vector<QRect> ignore;
+  // Whether `ignore` holds inside the preview's window too, outside the shape: where a
+  // window manager recolours the main window's frame as the focus moves.
+  bool ignoreInWindow = false;
   // The width of a band around the window where the desktop draws a shadow of its own,
   // not compared.
   int shadow = 0;

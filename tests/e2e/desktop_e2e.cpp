@@ -81,11 +81,10 @@ struct Pending {
   const char* missing;
 };
 constexpr Pending kPending[] = {
-    // The progress window left on the screen spoils every shot there.
-    {"sway", "*", "the progress window mapped and painted before it is hidden"},
     {"weston-xwayland", "ProgressWindowGone", "the progress window mapped and painted before it is hidden"},
     {"weston-xwayland", "PlaceStableOverShows", "the preview's place kept when weston maps it again"},
-    {"weston-xwayland", "ShownPreviewReshapes", "pixels that leave the shape made transparent"},
+    // The progress window left on the screen can cover the main window's buttons.
+    {"weston-xwayland", "ShownPreviewReshapes", "the progress window mapped and painted before it is hidden"},
 };
 
 class DesktopE2e : public MainWindowTest {
@@ -150,7 +149,12 @@ class DesktopE2e : public MainWindowTest {
 
   // The parts of the screen that change without the preview: the main window (focus,
   // typed text, its frame's colours).
-  std::vector<QRect> Ignored() const { return {FrameRect(main)}; }
+  // A compositor draws the frames of XWayland windows outside the X window (sway's
+  // title bar), so there the margin around it goes too.
+  std::vector<QRect> Ignored() const {
+    const int m = desk.decoration;
+    return {FrameRect(main).adjusted(-m, -m, m, m)};
+  }
 
   // Checks the screen with the preview shown: inside the preview's window the shape,
   // and `behind` (the screen once the preview is hidden again) elsewhere; outside that
@@ -160,6 +164,7 @@ class DesktopE2e : public MainWindowTest {
                          const rgntest::AsciiRows& bmp, const Geometry& g, std::string what) {
     ShapeOnScreen s{&bmp, &Legend(), QRect(g.x, g.y, g.width, g.height), desk.ratio, Ignored()};
     s.shadow = desk.shadow;
+    s.ignoreInWindow = desk.windowManager;
     const ScreenDiff diff = CompareShape(shot, before, behind, s);
     if (before) what += " (whole screen)";
     for (const QPoint& p : diff.first)
