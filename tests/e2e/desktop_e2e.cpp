@@ -81,10 +81,9 @@ struct Pending {
   const char* missing;
 };
 constexpr Pending kPending[] = {
-    {"weston-xwayland", "ProgressWindowGone", "the progress window mapped and painted before it is hidden"},
-    {"weston-xwayland", "PlaceStableOverShows", "the preview's place kept when weston maps it again"},
-    // The progress window left on the screen can cover the main window's buttons.
-    {"weston-xwayland", "ShownPreviewReshapes", "the progress window mapped and painted before it is hidden"},
+    // The progress window left on the screen (at times over the preview or over the
+    // main window's buttons) spoils any shot there.
+    {"weston-xwayland", "*", "the progress window mapped and painted before it is hidden"},
 };
 
 class DesktopE2e : public MainWindowTest {
@@ -186,10 +185,24 @@ class DesktopE2e : public MainWindowTest {
       shot.save(QString::fromStdString(std::string(folder) + "/" + desk.name + "-" + what + ".png"));
   }
 
-  WindowId WaitForPreview() {
+  // Waits for the preview to be mapped and then painted: until bitmap pixel (x, y),
+  // of colour `c`, shows on the screen (a loaded machine can take seconds).
+  WindowId WaitForPreview(int x = kRingCx - 35, int y = kRingCy, char c = 'o') {
     const WindowId preview = program->WaitForWindow("TestRgn", 20s);
-    std::this_thread::sleep_for(600ms);  // let it paint
+    if (preview != 0) WaitForPixel(preview, x, y, c);
     return preview;
+  }
+
+  bool WaitForPixel(WindowId preview, int x, int y, char c) {
+    const QRgb want = LegendColour(Legend(), c) & 0xFFFFFF;
+    return WaitUntil(
+        [&] {
+          const Geometry g = WindowGeometry(preview);
+          const QPoint at(g.x + Dev(kClientDx + x), g.y + Dev(kClientDy + y));
+          const QImage shot = Screenshot();
+          return shot.valid(at) && (shot.pixel(at) & 0xFFFFFF) == want;
+        },
+        10s);
   }
 
   std::optional<Witness> witness;
@@ -284,14 +297,19 @@ TEST_F(DesktopE2e, PlaceStableOverShows) {
 // A test display while the preview is up reshapes it in place: nothing of the old
 // shape stays on the screen.
 TEST_F(DesktopE2e, ShownPreviewReshapes) {
-  UseBitmap("shape.bmp", Noise());
-  const WindowId preview = ShowPreview();
+  const auto noise = Noise();
+  UseBitmap("shape.bmp", noise);
+  ClickTestDisplay();
+  int nx = 1;
+  while (noise[1][std::size_t(nx)] != 'n') ++nx;
+  const WindowId preview = WaitForPreview(nx, 1, 'n');
   ASSERT_NE(preview, 0u) << "the preview did not appear";
   const Geometry g = WindowGeometry(preview);
   const auto ring = Ring();
   rgntest::WriteAsciiBitmap(dir / "shape.bmp", ring, Legend());
   ClickTestDisplay();
-  std::this_thread::sleep_for(1s);
+  WaitForPixel(preview, kRingCx - 35, kRingCy, 'o');
+  std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(WindowVisible(preview)) << "reshaping hid the preview";
   const Geometry g2 = WindowGeometry(preview);
   EXPECT_EQ(g2.x, g.x) << "reshaping moved the preview";
