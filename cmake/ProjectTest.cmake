@@ -8,7 +8,9 @@
 #       the PROGRAMS are built first                                label e2e, run serially
 #   add_soak_test(name SOURCES ... LIBS ... [PROGRAMS ...] [ARGS ...])
 #       a long run of the program on $DISPLAY, sampled for growth    label soak, run serially
-# OWN_MAIN: the sources define main() (a GUI main that checks for windows left open).
+# The gui tests get the main() of tests/support/GuiMain.cpp: the toolkit made once for the
+# program, and a test that leaves a window on screen fails. OWN_MAIN: the sources bring
+# their own main().
 # Every test sees RGN_TEST_DATA (tests/data) and RGN_BIN_DIR (the build folder).
 find_package(GTest REQUIRED)
 
@@ -19,7 +21,11 @@ function(_rgn_add_test name label)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
-  if(NOT T_OWN_MAIN)
+  if(T_OWN_MAIN)
+  elseif(label STREQUAL "gui")
+    # tests/support/GuiMain.cpp: the toolkit for the tests, a check for windows left open.
+    target_link_libraries(${name} PRIVATE rgn_gui_test_main)
+  else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   foreach(program IN LISTS T_PROGRAMS)

@@ -7,37 +7,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <QApplication>
 #include <QString>
 
 #include "platform/qt/Toolkit.h"
 
 namespace apptest {
 
-namespace {
-
-// The toolkit lives from before the first test to after the last one, and is gone
-// before the process's own exit handlers run (Qt's globals do not outlive them).
-class ToolkitEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { Make(); }
-  void TearDown() override { toolkit_.reset(); }
-  void Make() {
-    if (!toolkit_) toolkit_ = std::make_unique<qtk::Toolkit>(argc_, argv_);
-  }
-
- private:
-  int argc_ = 1;
-  char arg0_[10] = "app_tests";
-  char* argv_[2] = {arg0_, nullptr};
-  std::unique_ptr<qtk::Toolkit> toolkit_;
-};
-
-ToolkitEnvironment* const g_environment = static_cast<ToolkitEnvironment*>(
-    ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment));
-
-}  // namespace
-
-void EnsureToolkit() { g_environment->Make(); }
+void EnsureToolkit() { ASSERT_NE(qApp, nullptr) << "the toolkit is made in main() (tests/support/GuiMain.cpp)"; }
 
 std::u16string U16(const std::filesystem::path& path) {
   return QString::fromStdString(path.string()).toStdU16String();

@@ -10,7 +10,7 @@
 
 namespace apptest {
 
-// Makes the Qt toolkit once for the test program.
+// Checks that the test program's main() made the Qt toolkit (for SetUpTestSuite).
 void EnsureToolkit();
 
 using TempDir = rgntest::TempDir;

@@ -34,20 +34,6 @@ using namespace win32;
 namespace fs = std::filesystem;
 namespace RgnShaper = shape::RgnShaper;
 
-class ToolkitEnvironment : public testing::Environment {
- public:
-  void SetUp() override { toolkit_ = std::make_unique<qtk::Toolkit>(argc_, argv_); }
-  void TearDown() override { toolkit_.reset(); }
-
- private:
-  int argc_ = 1;
-  char arg0_[12] = "shape_tests";
-  char* argv_[2] = {arg0_, nullptr};
-  std::unique_ptr<qtk::Toolkit> toolkit_;
-};
-[[maybe_unused]] testing::Environment* const g_env =
-    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-
 std::u16string U16(const fs::path& p) { return p.u16string(); }
 
 // Frame offsets the builder adds (caption + border + dialog frame; border + frame).

@@ -11,27 +11,6 @@
 #include "platform/qt/Toolkit.h"
 
 namespace rgntest {
-namespace {
-
-class ToolkitEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "qt_forms_test";
-    static char* argv[] = {name, nullptr};
-    toolkit_ = std::make_unique<qtk::Toolkit>(argc, argv);
-  }
-  void TearDown() override { toolkit_.reset(); }
-
- private:
-  std::unique_ptr<qtk::Toolkit> toolkit_;
-};
-
-[[maybe_unused]] testing::Environment* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-
-}  // namespace
-
 QWidget* WidgetOf(const forms::Control& control) {
   auto* peer = dynamic_cast<qtk::QtControlPeer*>(control.Peer());
   return peer ? peer->widget() : nullptr;
