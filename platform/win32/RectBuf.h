@@ -48,7 +48,7 @@ struct RectBuf {
   RECT* cap = nullptr;
 
  private:
-  void Grow(std::size_t atLeast);
+  [[gnu::noinline]] void Grow(std::size_t atLeast);
 };
 
 // Frees the buffers the pool keeps for lists to come.

@@ -76,7 +76,7 @@ class Region {
   }
   // UnionRect, then Kind(): the builder's step when the inline append does not apply.
   // Parks a misplaced rectangle of a large region without further calls.
-  RegionKind UnionRectKind(const RECT& r);
+  [[gnu::noinline]] RegionKind UnionRectKind(const RECT& r);
   // this := this `op` other (other may be *this).
   void Combine(const Region& other, RegionOp op);
   // this := a `op` b (either may be *this).
