@@ -102,14 +102,17 @@ x11::WindowId FindWindow(const std::string& title, pid_t pid) {
     }
     return 0;
   }
+  std::string last = "no try";
   for (int i = 0; i < 750; ++i) {
     try {
       x11::ForeignDisplay display;
       return display.ByTitle(title);
-    } catch (const x11::ForeignWindowError&) {
+    } catch (const x11::ForeignWindowError& e) {
+      last = std::to_string(static_cast<int>(e.kind)) + " " + e.subject;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  ADD_FAILURE() << "no window '" << title << "': " << last;
   return 0;
 }
 
@@ -160,14 +163,16 @@ TEST(ApplyTool, ShapesAnotherProgramsWindowAndGivesItBack) {
   rgntest::TempDir dir;
   const fs::path rgp = dir / "s.rgp";
   WriteRgp(rgp);
-  const pid_t xlogo = Start({"xlogo", "-geometry", "120x100+40+40"});
+  // A title of its own, so no other window on the display can be taken for it.
+  const std::string title = "rgnform apply test " + std::to_string(::getpid());
+  const pid_t xlogo = Start({"xlogo", "-geometry", "120x100+40+40", "-title", title});
   ASSERT_NE(xlogo, 0) << "xlogo (x11-apps) cannot be started";
   Reaper reaper{xlogo};
-  const x11::WindowId window = FindWindow("xlogo");
-  ASSERT_NE(window, 0u);
+  const x11::WindowId window = FindWindow(title);
+  ASSERT_NE(window, 0u) << (::waitpid(xlogo, nullptr, WNOHANG) == 0 ? "xlogo runs" : "xlogo has ended");
   const std::string id = std::to_string(window);
 
-  auto r = clitest::RunTool({"apply", rgp.string(), "--name", "xlogo"});
+  auto r = clitest::RunTool({"apply", rgp.string(), "--name", title});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ShapeOf(window, ShapeBounding), Paint(0, 0));
   EXPECT_EQ(ShapeOf(window, ShapeInput), Paint(0, 0));
@@ -198,7 +203,7 @@ TEST(ApplyTool, ShapesAnotherProgramsWindowAndGivesItBack) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(ShapeOf(window, ShapeBounding), Paint(5, -7));
   }
-  r = clitest::RunTool({"apply", "--window", id, "--name", "xlogo"});
+  r = clitest::RunTool({"apply", "--window", id, "--name", title});
   EXPECT_EQ(r.status, 2);
 
   r = clitest::RunTool({"apply", "--reset", "--window", id});
