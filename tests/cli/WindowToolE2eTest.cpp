@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -50,6 +51,18 @@ int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
   return -1;
 }
 
+// Windows of other programs may go while the tests walk the tree; their errors are no
+// failure of the test (Xlib's default handler would end the process).
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+const auto g_handler = XSetErrorHandler(IgnoreXErrors);
+
+// The tests' own connection, opened once: a connection per query would pile up on a
+// busy server and leave no room for the clients under test.
+Display* Connection() {
+  static Display* const d = XOpenDisplay(nullptr);
+  return d;
+}
+
 // Ends a started process that is still running when the test leaves its scope.
 struct Reaper {
   pid_t pid;
@@ -67,8 +80,9 @@ x11::WindowId FindWindow(const std::string& title, pid_t pid = 0);
 
 x11::WindowId FindWindow(const std::string& title, pid_t pid) {
   if (pid != 0) {
+    Display* d = Connection();
+    if (d == nullptr) return 0;
     for (int i = 0; i < 750; ++i) {
-      Display* d = XOpenDisplay(nullptr);
       const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
       std::vector<Window> stack{DefaultRootWindow(d)};
       Window found = 0;
@@ -96,17 +110,17 @@ x11::WindowId FindWindow(const std::string& title, pid_t pid) {
           if (children != nullptr) XFree(children);
         }
       }
-      XCloseDisplay(d);
       if (found != 0) return found;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return 0;
   }
   std::string last = "no try";
+  std::unique_ptr<x11::ForeignDisplay> display;
   for (int i = 0; i < 750; ++i) {
     try {
-      x11::ForeignDisplay display;
-      return display.ByTitle(title);
+      if (!display) display = std::make_unique<x11::ForeignDisplay>();
+      return display->ByTitle(title);
     } catch (const x11::ForeignWindowError& e) {
       last = std::to_string(static_cast<int>(e.kind)) + " " + e.subject;
     }
@@ -119,7 +133,11 @@ x11::WindowId FindWindow(const std::string& title, pid_t pid) {
 // The pixels of a window's shape of `kind`; `shaped` tells whether the bounding shape
 // is set at all.
 Pixels ShapeOf(x11::WindowId window, int kind, bool* shaped = nullptr) {
-  Display* d = XOpenDisplay(nullptr);
+  Display* d = Connection();
+  if (d == nullptr) {
+    ADD_FAILURE() << "cannot open the display";
+    return {};
+  }
   int count = 0, order = 0;
   XRectangle* rects = XShapeGetRectangles(d, window, kind, &count, &order);
   Pixels p;
@@ -134,7 +152,6 @@ Pixels ShapeOf(x11::WindowId window, int kind, bool* shaped = nullptr) {
     XShapeQueryExtents(d, window, &b, &xb, &yb, &wb, &hb, &c, &xc, &yc, &wc, &hc);
     *shaped = b != False;
   }
-  XCloseDisplay(d);
   return p;
 }
 
