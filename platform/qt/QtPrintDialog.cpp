@@ -1,11 +1,17 @@
 #include "platform/qt/QtPrintDialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <optional>
 
 #include "platform/win32/PrintDialogUi.h"
 #include "platform/win32/UiBackend.h"
@@ -14,6 +20,89 @@ namespace qtk {
 namespace {
 
 using win32::DWORD;
+
+// Texts of Qt's print dialogs that its Japanese translation leaves in English, with the
+// words the platform's Japanese dialogs use.
+struct Leftover {
+  const char16_t* english;
+  const char16_t* japanese;
+};
+constexpr Leftover kLeftovers[] = {
+    {u"Pages", u"ページ指定"},
+    {u"Pages from", u"ページ指定"},
+    {u"Double Sided Printing", u"両面印刷"},
+    {u"Off", u"しない"},
+    {u"Long side binding", u"長辺とじ"},
+    {u"Short side binding", u"短辺とじ"},
+    {u"Current Page", u"現在のページ"},
+    {u"Selection", u"選択した部分"},
+    {u"Page", u"ページ"},
+    {u"Advanced", u"詳細"},
+    {u"Paper", u"用紙"},
+    {u"Orientation", u"印刷の向き"},
+    {u"Portrait", u"縦"},
+    {u"Landscape", u"横"},
+    {u"Reverse landscape", u"横 (逆向き)"},
+    {u"Reverse portrait", u"縦 (逆向き)"},
+    {u"Margins", u"余白"},
+    {u"Page Layout", u"レイアウト"},
+    {u"Page size:", u"用紙サイズ:"},
+    {u"Width:", u"幅:"},
+    {u"Height:", u"高さ:"},
+    {u"Paper source:", u"給紙方法:"},
+    {u"Pages per sheet:", u"1 枚あたりのページ数:"},
+    {u"Page order:", u"ページの順序:"},
+};
+
+// The Japanese words for `text`, or nothing.
+std::optional<QString> JapaneseFor(const QString& text) {
+  for (const Leftover& l : kLeftovers) {
+    if (text == QStringView(l.english)) return QString::fromUtf16(l.japanese);
+  }
+  return std::nullopt;
+}
+
+// Puts the Japanese words in place of the leftovers in `dialog` and its child dialogs
+// (the printer's properties), when they are shown.
+class JapaneseLeftovers final : public QObject {
+ public:
+  explicit JapaneseLeftovers(QWidget* dialog) : dialog_(dialog) {
+    qApp->installEventFilter(this);
+    Translate(dialog);
+  }
+  ~JapaneseLeftovers() override { qApp->removeEventFilter(this); }
+
+  static void Translate(QWidget* root) {
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+      if (auto j = JapaneseFor(b->text())) b->setText(*j);
+    }
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+      if (auto j = JapaneseFor(l->text())) l->setText(*j);
+    }
+    for (QGroupBox* g : root->findChildren<QGroupBox*>()) {
+      if (auto j = JapaneseFor(g->title())) g->setTitle(*j);
+    }
+    for (QTabWidget* t : root->findChildren<QTabWidget*>()) {
+      for (int i = 0; i < t->count(); ++i) {
+        if (auto j = JapaneseFor(t->tabText(i))) t->setTabText(i, *j);
+      }
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && widget->isWindow() && (widget == dialog_ || dialog_->isAncestorOf(widget))) {
+        Translate(widget);
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* dialog_;
+};
 
 void SetUp(QPrintDialog& dialog, QPrinter& printer, const win32::PRINTDLGA& pd) {
   dialog.setWindowTitle(QStringLiteral("印刷"));
@@ -71,11 +160,13 @@ class QtPrintDialogUi final : public win32::PrintDialogUi {
     if (pd.Flags & win32::PD_PRINTSETUP) {
       QPageSetupDialog setup(&printer, QApplication::activeWindow());
       setup.setWindowTitle(QStringLiteral("印刷設定"));
+      JapaneseLeftovers japanese(&setup);
       return setup.exec() == QDialog::Accepted ? win32::DialogAnswer::Confirmed()
                                                 : win32::DialogAnswer::Cancelled();
     }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     SetUp(dialog, printer, pd);
+    JapaneseLeftovers japanese(&dialog);
     if (dialog.exec() != QDialog::Accepted) return win32::DialogAnswer::Cancelled();
     TakeBack(dialog, printer, pd);
     return win32::DialogAnswer::Confirmed();

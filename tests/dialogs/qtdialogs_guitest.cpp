@@ -2,7 +2,9 @@
 // person would: what they open on and what they hand back.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -270,6 +272,26 @@ TEST_F(QtDialogs, PrintDialogOffersAndReturnsThePageRange) {
   EXPECT_EQ(pd.nToPage, 4);
   EXPECT_EQ(pd.nMinPage, 1);
   EXPECT_EQ(pd.nMaxPage, 9);
+}
+
+// The texts Qt's translation leaves in English are Japanese too.
+TEST_F(QtDialogs, PrintDialogSpeaksJapanese) {
+  win32::PRINTDLGA pd{};
+  pd.lStructSize = win32::kPrintDlgSize;
+  pd.nMinPage = 1;
+  pd.nMaxPage = 9;
+  QStringList texts;
+  WhenOpen([&](QDialog& d) {
+    for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) texts << b->text();
+    for (QGroupBox* g : d.findChildren<QGroupBox*>()) texts << g->title();
+    d.reject();
+  });
+  EXPECT_EQ(win32::PrintDlgA(&pd), win32::FALSE);
+  for (const char* english : {"Pages", "Double Sided Printing", "Off", "Long side binding"}) {
+    EXPECT_FALSE(texts.contains(QString::fromLatin1(english))) << english;
+  }
+  EXPECT_TRUE(texts.contains(QStringLiteral("ページ指定")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("両面印刷")));
 }
 
 }  // namespace
