@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QPainter>
 #include <QVariant>
+#include <QWindow>
 
 #include "platform/qt/ShapedSurface.h"
 
@@ -153,6 +154,12 @@ void FormWindow::setClientScreenPos(const QPoint& pos) {
   setGeometry(QRect(pos - QPoint(m.left(), m.top()), size()));
 }
 
+std::uint32_t FormWindow::nativeId() {
+  winId();  // makes the native window if there is none
+  QWindow* native = windowHandle();
+  return static_cast<std::uint32_t>(native ? native->winId() : winId());
+}
+
 void FormWindow::setClientSize(const QSize& size) {
   clientSize_ = size.expandedTo(QSize(0, 0));
   const QMargins m = frameMarginsPx();
@@ -207,14 +214,14 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) awaitingPaint_ = true;
+  if (!event->spontaneous()) awaitingPaint_ = awaitingManager_ = true;
   placed_ = true;  // from now on the window has the place the window manager gave it
   report();
 }
 
 void FormWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  awaitingPaint_ = false;
+  awaitingPaint_ = awaitingManager_ = false;
 }
 
 void FormWindow::moveEvent(QMoveEvent* event) {

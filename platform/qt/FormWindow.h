@@ -69,12 +69,17 @@ class FormWindow : public QWidget {
   // True from a show until the window has been exposed and painted once.
   bool awaitsFirstPaint() const { return awaitingPaint_; }
   void notePainted() { awaitingPaint_ = false; }
+  // True from a show until the message pass has seen a window manager take the window.
+  bool awaitsManager() const { return awaitingManager_; }
+  void noteManaged() { awaitingManager_ = false; }
 
   // The wait cursor over the whole window, controls included (a text box's own
   // I-beam gives way to it), until set back.
   void setBusyCursor(bool busy);
   bool hasBusyCursor() const { return busy_; }
 
+  // The X id of the native window as it is now (made if there is none).
+  std::uint32_t nativeId();
   // True once the window has a place: one it was given, or the first show's.
   bool isPlaced() const { return placed_; }
   QRect clientScreenRect() const;
@@ -105,6 +110,7 @@ class FormWindow : public QWidget {
   // first show), the layer asks for none: the window manager places it.
   bool placed_ = false;
   bool awaitingPaint_ = false;
+  bool awaitingManager_ = false;
   QMargins margins_;
   QSize clientSize_{320, 240};
   std::function<void(QPainter&, FormWindow&)> nonClientPainter_;

@@ -31,9 +31,26 @@ std::vector<FormWindow*> VisibleForms() {
   return forms;
 }
 
+// How long it waits, at most, for a window manager to take a window shown just before.
+constexpr int kManagerWaitMs = 500;
+
 bool AnyAwaitsFirstPaint() {
   for (FormWindow* window : VisibleForms())
     if (window->awaitsFirstPaint()) return true;
+  return false;
+}
+
+// A window shown just before that the window manager has not taken yet (no WM_STATE).
+// Under the X servers of Wayland compositors a window hidden before that stays on the
+// screen for good: the compositor maps its surface after the window has gone.
+bool AnyAwaitsManager() {
+  for (FormWindow* window : VisibleForms())
+    if (window->awaitsManager()) {
+      if (window->internalWinId() != 0 &&
+          !x11::ManagedByWindowManager(window->nativeId()))
+        return true;
+      window->noteManaged();
+    }
   return false;
 }
 
@@ -55,7 +72,9 @@ void QtBackend::DoEvents() {
   // shows what it should. On a bare X server it is painted at once.
   QElapsedTimer clock;
   clock.start();
-  while (AnyAwaitsFirstPaint() && clock.elapsed() < kFirstPaintWaitMs) {
+  const bool manager = x11::WindowManagerRunning();
+  while ((AnyAwaitsFirstPaint() && clock.elapsed() < kFirstPaintWaitMs) ||
+         (manager && clock.elapsed() < kManagerWaitMs && AnyAwaitsManager())) {
     QThread::msleep(1);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -72,7 +91,7 @@ void QtBackend::BeforeEnd() {
   for (FormWindow* window : VisibleForms()) {
     if (!window->isShaped()) continue;
     window->hide();
-    x11::ClearShape(static_cast<std::uint32_t>(window->winId()));
+    x11::ClearShape(window->nativeId());
     any = true;
   }
   if (any) x11::Sync();

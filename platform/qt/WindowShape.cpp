@@ -92,7 +92,7 @@ class ShapeKeeper : public QObject {
     w.clearShape();
     w.client()->clearMask();
     if (x11::HasShape()) {
-      x11::ClearShape(static_cast<std::uint32_t>(w.winId()));
+      x11::ClearShape(w.nativeId());
     } else if (QWindow* native = w.windowHandle()) {
       native->setMask(QRegion());
     }
@@ -135,7 +135,7 @@ class ShapeKeeper : public QObject {
     }
     const double ratio = w.devicePixelRatioF();
     const std::vector<QRect> device = ToDevice(w.shape(), DeviceMap{ratio});
-    const auto id = static_cast<std::uint32_t>(w.winId());
+    const auto id = w.nativeId();
     if (reshape && x11::CompositorRunning()) {
       x11::AddToBoundingShape(id, device);
       w.repaint();

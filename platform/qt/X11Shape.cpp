@@ -101,10 +101,18 @@ void ClearShape(std::uint32_t window) {
   xcb_flush(c);
 }
 
-bool CompositorRunning() {
-  xcb_connection_t* c = Connection();
-  if (!c) return false;
-  // The screen number is the one after the dot in the display name, 0 by default.
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* c, const std::string& name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.c_str()), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return atom;
+}
+
+// The screen number is the one after the dot in the display name, 0 by default.
+int ScreenNumber() {
   int screen = 0;
   if (const char* display = std::getenv("DISPLAY")) {
     const std::string name(display);
@@ -112,18 +120,75 @@ bool CompositorRunning() {
     const auto dot = name.find('.', colon == std::string::npos ? 0 : colon);
     if (dot != std::string::npos) screen = std::atoi(name.c_str() + dot + 1);
   }
-  const std::string atomName = "_NET_WM_CM_S" + std::to_string(screen);
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 1, std::uint16_t(atomName.size()), atomName.c_str()), nullptr);
-  if (!atom) return false;
-  const xcb_atom_t id = atom->atom;
-  std::free(atom);
+  return screen;
+}
+
+bool SelectionOwned(xcb_connection_t* c, const std::string& selection) {
+  const xcb_atom_t id = Atom(c, selection);
   if (id == XCB_ATOM_NONE) return false;
   xcb_get_selection_owner_reply_t* owner =
       xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, id), nullptr);
   const bool owned = owner && owner->owner != XCB_NONE;
   std::free(owner);
   return owned;
+}
+
+}  // namespace
+
+bool WindowManagerRunning() {
+  xcb_connection_t* c = Connection();
+  return c && SelectionOwned(c, "WM_S" + std::to_string(ScreenNumber()));
+}
+
+std::string WindowManagerName() {
+  xcb_connection_t* c = Connection();
+  if (!c) return {};
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_get_property_reply_t* check = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+      nullptr);
+  const xcb_window_t wm = check && xcb_get_property_value_length(check) == 4
+                              ? *static_cast<xcb_window_t*>(xcb_get_property_value(check))
+                              : XCB_NONE;
+  std::free(check);
+  if (wm == XCB_NONE) return {};
+  xcb_get_property_reply_t* name = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, wm, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 0, 64), nullptr);
+  std::string text;
+  if (name)
+    text.assign(static_cast<const char*>(xcb_get_property_value(name)),
+                std::size_t(xcb_get_property_value_length(name)));
+  std::free(name);
+  return text;
+}
+
+bool ManagedByWindowManager(std::uint32_t window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return true;
+  const xcb_atom_t wmState = Atom(c, "WM_STATE");
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, wmState, 0, 2), nullptr);
+  const bool managed = reply && xcb_get_property_value_length(reply) > 0;
+  std::free(reply);
+  return managed;
+}
+
+bool RootPosition(std::uint32_t window, int& x, int& y) {
+  xcb_connection_t* c = Connection();
+  if (!c) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_translate_coordinates_reply_t* r =
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr);
+  if (!r) return false;
+  x = r->dst_x;
+  y = r->dst_y;
+  std::free(r);
+  return true;
+}
+
+bool CompositorRunning() {
+  xcb_connection_t* c = Connection();
+  return c && SelectionOwned(c, "_NET_WM_CM_S" + std::to_string(ScreenNumber()));
 }
 
 void Sync() {
