@@ -133,10 +133,12 @@ class MessageBox final : public QMessageBox {
     auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!grid || !label || grid->indexOf(label) < 0) return;
     auto* wrapped = new WrappedText(text(), this);
-    if (grid->replaceWidget(label, wrapped) == nullptr) {
+    QLayoutItem* old = grid->replaceWidget(label, wrapped);
+    if (old == nullptr) {
       delete wrapped;
       return;
     }
+    delete old;  // the layout hands the label's item back to its caller
     label->hide();
   }
 
