@@ -57,8 +57,8 @@ struct Tables {
   }
 };
 
-void CheckLists(const Tables& t, std::int32_t pixelCount, std::int32_t runCount,
-                std::int32_t w, std::int32_t h) {
+void CheckLists(const Tables& t, std::int32_t pixelCount, std::int32_t runCount, std::int32_t w,
+                std::int32_t h) {
   Check(pixelCount >= 0 && pixelCount <= kTableLast);
   Check(runCount >= 0 && runCount <= pixelCount);
   for (std::int32_t i = 1; i <= pixelCount; ++i) {
@@ -126,16 +126,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(e.kind() == Kind::NotAPicture || e.kind() == Kind::Unreadable ||
           e.kind() == Kind::TooLarge);
     if (bmp) {
-      const Kind expected = memoryFailure == static_cast<int>(image::DecodeFailure::TooLarge) ? Kind::TooLarge
-                            : memoryFailure == static_cast<int>(image::DecodeFailure::NotAPicture)
-                                ? Kind::NotAPicture
-                                : Kind::Unreadable;
+      const Kind expected =
+          memoryFailure == static_cast<int>(image::DecodeFailure::TooLarge)      ? Kind::TooLarge
+          : memoryFailure == static_cast<int>(image::DecodeFailure::NotAPicture) ? Kind::NotAPicture
+                                                                                 : Kind::Unreadable;
       Check(memoryFailure >= 0 && e.kind() == expected);
     }
     return 0;
   }
   if (bmp) {
-    Check(memoryFailure < 0 && fromMemory.width == picture.Width() && fromMemory.height == picture.Height());
+    Check(memoryFailure < 0 && fromMemory.width == picture.Width() &&
+          fromMemory.height == picture.Height());
     for (std::int32_t y = 0; y < picture.Height(); ++y) {
       Check(std::memcmp(fromMemory.pixels.get() + static_cast<std::ptrdiff_t>(y) * fromMemory.width,
                         picture.Bits() + y * picture.Stride(),
@@ -170,7 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status == scan::ScanStatus::Ok) {
     Check(pixelCount1 == pixelCount && runCount1 == runCount);
     for (std::int32_t i = 1; i <= pixelCount; ++i)
-      Check(onePass.pixels[i].X == twoStep.pixels[i].X && onePass.pixels[i].Y == twoStep.pixels[i].Y);
+      Check(onePass.pixels[i].X == twoStep.pixels[i].X &&
+            onePass.pixels[i].Y == twoStep.pixels[i].Y);
     for (std::int32_t i = 1; i <= runCount; ++i)
       Check(onePass.runs[i].X == twoStep.runs[i].X && onePass.runs[i].Y == twoStep.runs[i].Y &&
             onePass.runs[i].Width == twoStep.runs[i].Width);
@@ -184,7 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (k == fastest || !scan::detail::UseKernel(k)) continue;
     other.Guard();
     std::int32_t pixelCount2 = -1, runCount2 = -1;
-    Check(scan::ScanShape(view, other.pixels.get(), pixelCount2, other.runs.get(), runCount2) == status);
+    Check(scan::ScanShape(view, other.pixels.get(), pixelCount2, other.runs.get(), runCount2) ==
+          status);
     other.CheckGuard();
     if (status != scan::ScanStatus::Ok) continue;  // a full table: only the status counts
     Check(pixelCount2 == pixelCount1 && runCount2 == runCount1);

@@ -108,8 +108,8 @@ Picture LoadPicture(const std::u16string& path) {
   Picture picture = Decode(file, ours);
   // Kept only when the stamp vouches for what was decoded: the file did not change
   // while it was read (the toolkit reads it by name: the name still leads to it).
-  const bool unchanged = file.StampNow() == file.Stamp() &&
-                         (ours || StampOfPath(file.NativePath()) == file.Stamp());
+  const bool unchanged =
+      file.StampNow() == file.Stamp() && (ours || StampOfPath(file.NativePath()) == file.Stamp());
   if (unchanged && StampSettled(file.Stamp(), start)) {
     LastPicture().Keep(file.Stamp(), picture);
   } else {

@@ -16,14 +16,14 @@ class Picture {
   Picture(std::int32_t width, std::int32_t height, std::vector<std::uint32_t> bits);
   // Shares pixels that `owner` keeps alive (rows `stride` pixels apart), so a decoder's
   // buffer becomes the picture without a second copy of a large image.
-  Picture(std::int32_t width, std::int32_t height, std::ptrdiff_t stride,
-          const std::uint32_t* bits, std::shared_ptr<const void> owner);
+  Picture(std::int32_t width, std::int32_t height, std::ptrdiff_t stride, const std::uint32_t* bits,
+          std::shared_ptr<const void> owner);
 
   bool IsEmpty() const { return data_ == nullptr; }
-  std::int32_t Width() const;   // pixels, 0 when empty
-  std::int32_t Height() const;  // pixels, 0 when empty
-  const std::uint32_t* Bits() const;     // nullptr when empty
-  std::ptrdiff_t Stride() const;         // pixels from one row to the next
+  std::int32_t Width() const;         // pixels, 0 when empty
+  std::int32_t Height() const;        // pixels, 0 when empty
+  const std::uint32_t* Bits() const;  // nullptr when empty
+  std::ptrdiff_t Stride() const;      // pixels from one row to the next
   // Colour of pixel (x, y) as 0x00BBGGRR; the caller keeps inside the picture.
   std::uint32_t ColorAt(std::int32_t x, std::int32_t y) const;
 

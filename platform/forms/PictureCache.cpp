@@ -28,7 +28,8 @@ bool StampSettled(const FileStamp& s, const std::timespec& readStart) {
   const std::int64_t tick = std::max({clockTick, TickOf(s.mtimeNsec), TickOf(s.ctimeNsec)});
   const std::int64_t latest =
       std::max(s.mtimeSec * kSecond + s.mtimeNsec, s.ctimeSec * kSecond + s.ctimeNsec);
-  const std::int64_t start = static_cast<std::int64_t>(readStart.tv_sec) * kSecond + readStart.tv_nsec;
+  const std::int64_t start =
+      static_cast<std::int64_t>(readStart.tv_sec) * kSecond + readStart.tv_nsec;
   return latest + 2 * tick <= start;
 }
 

@@ -40,7 +40,8 @@ PictureFile::PictureFile(const std::u16string& path) : path_(path) {
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) {
     const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) throw PictureError(Kind::NotFound, path, "no such file");
+    if (error == ENOENT || error == ENOTDIR)
+      throw PictureError(Kind::NotFound, path, "no such file");
     throw PictureError(Kind::Unreadable, path, std::strerror(error));
   }
   struct stat st {};
@@ -72,9 +73,11 @@ std::size_t PictureFile::ReadAt(std::int64_t offset, std::uint8_t* dst, std::siz
   // Never past the length the file had when opened: a file that grows meanwhile is
   // read as it was, one that shrinks ends early.
   if (offset < 0 || offset >= stamp_.size) return 0;
-  if (static_cast<std::uint64_t>(stamp_.size - offset) < n) n = static_cast<std::size_t>(stamp_.size - offset);
+  if (static_cast<std::uint64_t>(stamp_.size - offset) < n)
+    n = static_cast<std::size_t>(stamp_.size - offset);
   while (done < n) {
-    const ssize_t got = ::pread(fd_, dst + done, n - done, offset + static_cast<std::int64_t>(done));
+    const ssize_t got =
+        ::pread(fd_, dst + done, n - done, offset + static_cast<std::int64_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
       throw image::DecodeError(image::DecodeFailure::Unreadable, std::strerror(errno));

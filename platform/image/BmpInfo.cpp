@@ -106,13 +106,15 @@ BmpInfo ReadBmpInfo(ByteSource& source) {
   if (height < 0) height = -height;
   // The claimed size first, before anything else is read or allocated.
   if (BeyondLimits(width, height)) {
-    Fail(DecodeFailure::TooLarge, std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    Fail(DecodeFailure::TooLarge,
+         std::to_string(width) + " x " + std::to_string(height) + " pixels");
   }
   // OS/2 2.x gives 3 and 4 other meanings (Huffman 1D, RLE24), neither supported.
   const bool known_compression =
       compression <= 2 || (kind == HeaderKind::Windows && (compression == 3 || compression == 6));
   if (!known_compression) {
-    Fail(DecodeFailure::Unreadable, "compression " + std::to_string(compression) + " not supported");
+    Fail(DecodeFailure::Unreadable,
+         "compression " + std::to_string(compression) + " not supported");
   }
   info.compression = static_cast<BmpCompression>(compression);
   CheckDepth(info, compression);
@@ -143,7 +145,8 @@ BmpInfo ReadBmpInfo(ByteSource& source) {
     info.greenMask = U32(masks + 4);
     info.blueMask = U32(masks + 8);
     for (std::uint32_t m : {info.redMask, info.greenMask, info.blueMask}) {
-      if (!Contiguous(m)) Fail(DecodeFailure::Unreadable, "bit field mask " + Hex(m) + " is not contiguous");
+      if (!Contiguous(m))
+        Fail(DecodeFailure::Unreadable, "bit field mask " + Hex(m) + " is not contiguous");
     }
   } else if (info.bitsPerPixel == 16) {
     info.redMask = 0x7C00, info.greenMask = 0x03E0, info.blueMask = 0x001F;
@@ -176,7 +179,8 @@ BmpInfo ReadBmpInfo(ByteSource& source) {
 
   // Every pixel row inside the file; an RLE stream at least starts in it.
   const std::int64_t required =
-      info.IsRle() ? pixelOffset + 2 : pixelOffset + info.Stride() * (info.height - 1) + info.RowBytes();
+      info.IsRle() ? pixelOffset + 2
+                   : pixelOffset + info.Stride() * (info.height - 1) + info.RowBytes();
   if (required > fileSize) {
     Fail(DecodeFailure::Unreadable, "pixel data cut short (" + std::to_string(fileSize) + " of " +
                                         std::to_string(required) + " bytes)");

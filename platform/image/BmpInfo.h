@@ -39,9 +39,15 @@ struct BmpInfo {
   std::int64_t pixelOffset = 0;
 
   // Bytes of one stored row without and with its padding (uncompressed pictures).
-  std::int64_t RowBytes() const { return (static_cast<std::int64_t>(width) * bitsPerPixel + 7) / 8; }
-  std::int64_t Stride() const { return (static_cast<std::int64_t>(width) * bitsPerPixel + 31) / 32 * 4; }
-  bool IsRle() const { return compression == BmpCompression::Rle8 || compression == BmpCompression::Rle4; }
+  std::int64_t RowBytes() const {
+    return (static_cast<std::int64_t>(width) * bitsPerPixel + 7) / 8;
+  }
+  std::int64_t Stride() const {
+    return (static_cast<std::int64_t>(width) * bitsPerPixel + 31) / 32 * 4;
+  }
+  bool IsRle() const {
+    return compression == BmpCompression::Rle8 || compression == BmpCompression::Rle4;
+  }
 };
 
 // True when the bytes start like a BMP file ("BM").

@@ -46,7 +46,8 @@ void DecodeBmpRle(ByteSource& source, const BmpInfo& info, const Palette& palett
   const std::int32_t width = info.width;
   const std::int32_t height = info.height;
   const bool rle4 = info.compression == BmpCompression::Rle4;
-  std::fill(out.pixels.get(), out.pixels.get() + static_cast<std::size_t>(width) * height, palette[0]);
+  std::fill(out.pixels.get(), out.pixels.get() + static_cast<std::size_t>(width) * height,
+            palette[0]);
 
   StreamReader in(source, info.pixelOffset);
   std::int64_t x = 0, y = 0;  // y counts stored rows
@@ -69,7 +70,8 @@ void DecodeBmpRle(ByteSource& source, const BmpInfo& info, const Palette& palett
       if (rle4) {
         for (unsigned i = 0; i < count; ++i) put(i % 2 == 0 ? value >> 4 : value & 0xF);
       } else {
-        if (x < width) std::fill(row + x, row + std::min<std::int64_t>(width, x + count), palette[value]);
+        if (x < width)
+          std::fill(row + x, row + std::min<std::int64_t>(width, x + count), palette[value]);
         x += count;
       }
       continue;

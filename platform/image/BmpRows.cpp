@@ -43,7 +43,7 @@ void Indexed(const std::uint8_t* row, std::uint32_t* out, std::int32_t width, in
   }
 }
 
-// B G R bytes to 0xFFRRGGBB: four pixels from three aligned words where the row has them.
+// B G R bytes to 0xFFRRGGBB: four pixels from three words where the row has them.
 void Bgr24(const std::uint8_t* row, std::uint32_t* out, std::int32_t width) {
   std::int32_t x = 0;
   for (; x + 4 <= width; x += 4, row += 12) {
@@ -66,7 +66,8 @@ struct Channels {
 };
 
 void Packed16(const std::uint8_t* row, std::uint32_t* out, std::int32_t width, const Channels& c) {
-  for (std::int32_t x = 0; x < width; ++x, row += 2) out[x] = c(std::uint32_t{row[0]} | (std::uint32_t{row[1]} << 8));
+  for (std::int32_t x = 0; x < width; ++x, row += 2)
+    out[x] = c(std::uint32_t{row[0]} | (std::uint32_t{row[1]} << 8));
 }
 
 void Packed32(const std::uint8_t* row, std::uint32_t* out, std::int32_t width, const Channels& c) {
@@ -98,12 +99,14 @@ void DecodeBmpRows(ByteSource& source, const BmpInfo& info, const Palette& palet
   const vbmi::Planes planes = vbmi && bits == 8 ? vbmi::PlanesOf(palette) : vbmi::Planes{};
 
   // Rows per block; a block holds at least one row (at most 64 KiB + padding wide).
-  const std::int64_t rowsPerBlock = std::max<std::int64_t>(1, static_cast<std::int64_t>(kBlockBytes) / stride);
+  const std::int64_t rowsPerBlock =
+      std::max<std::int64_t>(1, static_cast<std::int64_t>(kBlockBytes) / stride);
   const std::size_t blockBytes = static_cast<std::size_t>(rowsPerBlock * stride);
   std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[blockBytes]);
 
   for (std::int32_t first = 0; first < height;) {
-    const std::int32_t rows = static_cast<std::int32_t>(std::min<std::int64_t>(rowsPerBlock, height - first));
+    const std::int32_t rows =
+        static_cast<std::int32_t>(std::min<std::int64_t>(rowsPerBlock, height - first));
     // The last row of the file may lack its padding.
     const std::size_t want = static_cast<std::size_t>((rows - 1) * stride + rowBytes);
     const std::int64_t at = info.pixelOffset + first * stride;
@@ -114,7 +117,8 @@ void DecodeBmpRows(ByteSource& source, const BmpInfo& info, const Palette& palet
       const std::int32_t stored = first + i;
       const std::int32_t y = info.topDown ? stored : height - 1 - stored;
       const std::uint8_t* row = block.get() + static_cast<std::size_t>(i * stride);
-      std::uint32_t* dst = out.pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      std::uint32_t* dst =
+          out.pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
       switch (bits) {
         case 8: {
           const std::int32_t done = vbmi ? vbmi::Indexed8(row, dst, width, planes) : 0;

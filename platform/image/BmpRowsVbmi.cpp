@@ -21,7 +21,8 @@ Planes PlanesOf(const Palette& palette) {
 #if defined(__x86_64__)
 
 bool Available() {
-  static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+  static const bool have = __builtin_cpu_supports("avx512f") &&
+                           __builtin_cpu_supports("avx512bw") &&
                            __builtin_cpu_supports("avx512vbmi");
   return have;
 }
@@ -35,16 +36,19 @@ bool Available() {
 RGN_VBMI std::int32_t Indexed8(const std::uint8_t* row, std::uint32_t* out, std::int32_t width,
                                const Planes& planes) {
   const __m512i b0 = _mm512_load_si512(planes.blue), b1 = _mm512_load_si512(planes.blue + 64);
-  const __m512i b2 = _mm512_load_si512(planes.blue + 128), b3 = _mm512_load_si512(planes.blue + 192);
+  const __m512i b2 = _mm512_load_si512(planes.blue + 128),
+                b3 = _mm512_load_si512(planes.blue + 192);
   const __m512i g0 = _mm512_load_si512(planes.green), g1 = _mm512_load_si512(planes.green + 64);
-  const __m512i g2 = _mm512_load_si512(planes.green + 128), g3 = _mm512_load_si512(planes.green + 192);
+  const __m512i g2 = _mm512_load_si512(planes.green + 128),
+                g3 = _mm512_load_si512(planes.green + 192);
   const __m512i r0 = _mm512_load_si512(planes.red), r1 = _mm512_load_si512(planes.red + 64);
   const __m512i r2 = _mm512_load_si512(planes.red + 128), r3 = _mm512_load_si512(planes.red + 192);
   const __m512i alpha = _mm512_set1_epi8(static_cast<char>(0xFF));
   // The unpacks interleave within 128-bit lanes; taking the indices in this order
   // makes their four results pixels 0-15, 16-31, 32-47 and 48-63.
   alignas(64) std::uint8_t order[64];
-  for (int p = 0; p < 64; ++p) order[p] = static_cast<std::uint8_t>(16 * ((p / 4) % 4) + 4 * (p / 16) + p % 4);
+  for (int p = 0; p < 64; ++p)
+    order[p] = static_cast<std::uint8_t>(16 * ((p / 4) % 4) + 4 * (p / 16) + p % 4);
   const __m512i spread = _mm512_load_si512(order);
   const __mmask64 all = ~__mmask64{0};
   std::int32_t x = 0;
@@ -71,7 +75,8 @@ RGN_VBMI std::int32_t Indexed8(const std::uint8_t* row, std::uint32_t* out, std:
 // permute, alpha set.
 RGN_VBMI std::int32_t Bgr24(const std::uint8_t* row, std::uint32_t* out, std::int32_t width) {
   alignas(64) std::uint8_t order[64];
-  for (int p = 0; p < 64; ++p) order[p] = static_cast<std::uint8_t>(p % 4 == 3 ? 0 : 3 * (p / 4) + p % 4);
+  for (int p = 0; p < 64; ++p)
+    order[p] = static_cast<std::uint8_t>(p % 4 == 3 ? 0 : 3 * (p / 4) + p % 4);
   const __m512i spread = _mm512_load_si512(order);
   const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
   const __mmask64 used = (std::uint64_t{1} << 48) - 1;
@@ -79,7 +84,8 @@ RGN_VBMI std::int32_t Bgr24(const std::uint8_t* row, std::uint32_t* out, std::in
   std::int32_t x = 0;
   for (; x + 16 <= width; x += 16) {
     const __m512i bytes = _mm512_maskz_loadu_epi8(used, row + 3 * static_cast<std::ptrdiff_t>(x));
-    _mm512_storeu_si512(out + x, _mm512_or_si512(_mm512_maskz_permutexvar_epi8(all, spread, bytes), alpha));
+    _mm512_storeu_si512(out + x,
+                        _mm512_or_si512(_mm512_maskz_permutexvar_epi8(all, spread, bytes), alpha));
   }
   return x;
 }
@@ -87,7 +93,9 @@ RGN_VBMI std::int32_t Bgr24(const std::uint8_t* row, std::uint32_t* out, std::in
 #else
 
 bool Available() { return false; }
-std::int32_t Indexed8(const std::uint8_t*, std::uint32_t*, std::int32_t, const Planes&) { return 0; }
+std::int32_t Indexed8(const std::uint8_t*, std::uint32_t*, std::int32_t, const Planes&) {
+  return 0;
+}
 std::int32_t Bgr24(const std::uint8_t*, std::uint32_t*, std::int32_t) { return 0; }
 
 #endif

@@ -3,7 +3,7 @@
 // is allocated.
 namespace image {
 
-constexpr int kMaxPictureSide = 16384;                      // pixels
+constexpr int kMaxPictureSide = 16384;                       // pixels
 constexpr long long kMaxPictureBytes = 256LL * 1024 * 1024;  // decoded, 4 bytes a pixel
 
 // True when width × height pixels are beyond the limits (sizes taken as 64-bit).

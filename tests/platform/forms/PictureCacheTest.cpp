@@ -80,9 +80,13 @@ TEST_F(PictureCacheTest, ChangedFileIsDecodedAgain) {
     bool newColours;
   } cases[] = {
       {"new contents of the same size",
-       [](const fs::path& f) { rgntest::WriteAsciiBitmap(f, {"...", "..#"}); }, true},
+       [](const fs::path& f) {
+         rgntest::WriteAsciiBitmap(f, {"...", "..#"});
+       },
+       true},
       {"the same contents, touched",
-       [](const fs::path& f) { ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), nullptr, 0), 0); }, false},
+       [](const fs::path& f) { ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), nullptr, 0), 0); },
+       false},
       {"mtime set back to what it was",
        [](const fs::path& f) {
          struct stat st {};

@@ -73,7 +73,8 @@ std::vector<Case> Layouts() {
             const std::uint32_t m[4] = {0xF800, 0x07E0, 0x001F, c == 6 ? 0u : 0u};
             std::copy(m, m + 4, k.layout.masks);
           } else if (bpp == 32) {
-            const std::uint32_t m[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, c == 6 ? 0xFF000000u : 0u};
+            const std::uint32_t m[4] = {0x00FF0000, 0x0000FF00, 0x000000FF,
+                                        c == 6 ? 0xFF000000u : 0u};
             std::copy(m, m + 4, k.layout.masks);
           }
           if (c == 6) k.oracle = Oracle::TwinBitFields;
@@ -113,7 +114,8 @@ std::vector<std::uint32_t> Ramp(std::uint32_t mask, int perRow) {
 
 std::vector<Case> Specials() {
   std::vector<Case> cases;
-  auto palette = [&](std::string name, int bpp, std::uint32_t compression, int colorsUsed, bool beyond) {
+  auto palette = [&](std::string name, int bpp, std::uint32_t compression, int colorsUsed,
+                     bool beyond) {
     Case k;
     k.name = std::move(name);
     k.layout.bpp = bpp;
@@ -149,31 +151,42 @@ std::vector<Case> Specials() {
   cases.back().width = 301;
 
   // 16 bits: white must stay white (5-5-5 and 5-6-5), every level of every channel.
-  cases.push_back(Packed("rgb16_555_white", 16, 0, {}, {0x7FFF, 0x7FFF, 0x0000, 0x7FFE, 0x7BFF, 0x7FDF}, 3));
+  cases.push_back(
+      Packed("rgb16_555_white", 16, 0, {}, {0x7FFF, 0x7FFF, 0x0000, 0x7FFE, 0x7BFF, 0x7FDF}, 3));
   cases.push_back(Packed("bitfields16_565_white", 16, 3, {0xF800, 0x07E0, 0x001F},
                          {0xFFFF, 0xFFFF, 0x0000, 0xFFFE, 0xF7FF, 0xFFDF}, 3));
   cases.push_back(Packed("rgb16_555_red_levels", 16, 0, {}, Ramp(0x7C00, 8), 8));
-  cases.push_back(Packed("bitfields16_565_green_levels", 16, 3, {0xF800, 0x07E0, 0x001F}, Ramp(0x07E0, 8), 8));
-  cases.push_back(Packed("bitfields16_444", 16, 3, {0x0F00, 0x00F0, 0x000F}, Ramp(0x0F00, 4), 4, 40, Oracle::WideningRule));
-  cases.push_back(Packed("bitfields16_332", 16, 3, {0x00E0, 0x001C, 0x0003}, Ramp(0x00E0, 4), 4, 40, Oracle::WideningRule));
-  cases.push_back(Packed("bitfields16_one_bit_channels", 16, 3, {0x4, 0x2, 0x1}, {0, 1, 2, 3, 4, 5, 6, 7}, 4, 40, Oracle::WideningRule));
-  cases.push_back(Packed("bitfields16_7_bit_blue", 16, 3, {0xC000, 0x3F80, 0x007F}, Ramp(0x007F, 8), 8, 40, Oracle::WideningRule));
+  cases.push_back(
+      Packed("bitfields16_565_green_levels", 16, 3, {0xF800, 0x07E0, 0x001F}, Ramp(0x07E0, 8), 8));
+  cases.push_back(Packed("bitfields16_444", 16, 3, {0x0F00, 0x00F0, 0x000F}, Ramp(0x0F00, 4), 4, 40,
+                         Oracle::WideningRule));
+  cases.push_back(Packed("bitfields16_332", 16, 3, {0x00E0, 0x001C, 0x0003}, Ramp(0x00E0, 4), 4, 40,
+                         Oracle::WideningRule));
+  cases.push_back(Packed("bitfields16_one_bit_channels", 16, 3, {0x4, 0x2, 0x1},
+                         {0, 1, 2, 3, 4, 5, 6, 7}, 4, 40, Oracle::WideningRule));
+  cases.push_back(Packed("bitfields16_7_bit_blue", 16, 3, {0xC000, 0x3F80, 0x007F}, Ramp(0x007F, 8),
+                         8, 40, Oracle::WideningRule));
   cases.push_back(Packed("bitfields16_1555_alpha", 16, 6, {0x7C00, 0x03E0, 0x001F, 0x8000},
                          {0xFFFF, 0x7FFF, 0x8000, 0x0000}, 2, 40, Oracle::TwinBitFields));
   cases.push_back(Packed("bitfields32_rgbx_high", 32, 3, {0xFF000000, 0x00FF0000, 0x0000FF00},
                          {0xFFFFFF00, 0x12345600, 0x000000FF, 0xABCDEF12}, 2));
   cases.push_back(Packed("bitfields32_bgr_swapped", 32, 3, {0x000000FF, 0x0000FF00, 0x00FF0000},
                          {0x00FFFFFF, 0x00563412, 0xFF000000, 0x00EFCDAB}, 2));
-  cases.push_back(Packed("bitfields32_6_bit_red_in_header_v5", 32, 3, {0x3F, 0xFF00, 0xFF0000}, Ramp(0x3F, 8), 8, 124, Oracle::WideningRule));
-  cases.push_back(Packed("bitfields32_5_bit_green_in_header_52", 32, 3, {0xFF000000, 0x1F, 0xFF00}, Ramp(0x1F, 8), 8, 52, Oracle::WideningRule));
+  cases.push_back(Packed("bitfields32_6_bit_red_in_header_v5", 32, 3, {0x3F, 0xFF00, 0xFF0000},
+                         Ramp(0x3F, 8), 8, 124, Oracle::WideningRule));
+  cases.push_back(Packed("bitfields32_5_bit_green_in_header_52", 32, 3, {0xFF000000, 0x1F, 0xFF00},
+                         Ramp(0x1F, 8), 8, 52, Oracle::WideningRule));
   // Wider than 8 bits: the top 8 bits.
   cases.push_back(Packed("bitfields32_10_10_10", 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF},
                          {0x3FFFFFFF, 0x00000000, 0x00300C03, 0x3FC00000, 0x000FF000, 0x000003FC,
-                          0x20080200, 0x1FF7FDFF}, 4, 40, Oracle::WideningRule));
+                          0x20080200, 0x1FF7FDFF},
+                         4, 40, Oracle::WideningRule));
   cases.push_back(Packed("bitfields16_11_bit_red", 16, 3, {0xFFE0, 0x001C, 0x0003},
-                         {0xFFFF, 0x0000, 0x0020, 0xFFC0, 0x8000, 0x7FFF}, 3, 40, Oracle::WideningRule));
+                         {0xFFFF, 0x0000, 0x0020, 0xFFC0, 0x8000, 0x7FFF}, 3, 40,
+                         Oracle::WideningRule));
   cases.push_back(Packed("alphabitfields32_v4", 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
-                         {0x00FFFFFF, 0xFFFFFFFF, 0x80102030, 0x00000000}, 2, 108, Oracle::TwinBitFields));
+                         {0x00FFFFFF, 0xFFFFFFFF, 0x80102030, 0x00000000}, 2, 108,
+                         Oracle::TwinBitFields));
   return cases;
 }
 
@@ -197,7 +210,8 @@ std::uint32_t Widened(std::uint32_t value, const std::uint32_t* masks) {
 std::vector<std::uint32_t> Decode(const Bytes& file) {
   image::MemorySource source(file);
   const image::Bitmap b = image::DecodeBmp(source);
-  return std::vector<std::uint32_t>(b.pixels.get(), b.pixels.get() + static_cast<std::size_t>(b.width) * b.height);
+  return std::vector<std::uint32_t>(b.pixels.get(),
+                                    b.pixels.get() + static_cast<std::size_t>(b.width) * b.height);
 }
 
 Bytes FileOf(const Case& k) {
@@ -206,8 +220,8 @@ Bytes FileOf(const Case& k) {
 }
 
 // "x,y: ours 0x.., other 0x.." for the first few differing pixels.
-std::string Differences(const std::vector<std::uint32_t>& ours, const std::vector<std::uint32_t>& other,
-                        int width) {
+std::string Differences(const std::vector<std::uint32_t>& ours,
+                        const std::vector<std::uint32_t>& other, int width) {
   std::string text;
   int shown = 0;
   for (std::size_t i = 0; i < ours.size() && shown < 5; ++i) {
@@ -260,10 +274,12 @@ TEST(BmpDecoder, MatchesImageMagickPixelByPixel) {
       }
       const auto& rgb = *magick[slot[i]];
       for (std::size_t p = 0; p < other.size(); ++p) {
-        other[p] = (std::uint32_t{rgb[3 * p]} << 16) | (std::uint32_t{rgb[3 * p + 1]} << 8) | rgb[3 * p + 2];
+        other[p] = (std::uint32_t{rgb[3 * p]} << 16) | (std::uint32_t{rgb[3 * p + 1]} << 8) |
+                   rgb[3 * p + 2];
       }
     } else if (k.oracle == Oracle::WideningRule) {
-      for (std::size_t p = 0; p < other.size(); ++p) other[p] = Widened(k.values[p], k.layout.masks);
+      for (std::size_t p = 0; p < other.size(); ++p)
+        other[p] = Widened(k.values[p], k.layout.masks);
     } else {
       Case twin = k;
       if (k.oracle == Oracle::TwinHeader40) twin.layout.header = 40;
@@ -271,7 +287,8 @@ TEST(BmpDecoder, MatchesImageMagickPixelByPixel) {
       other = Decode(FileOf(twin));
     }
     bool same = true;
-    for (std::size_t p = 0; p < ours.size(); ++p) same = same && (ours[p] & 0xFFFFFF) == (other[p] & 0xFFFFFF);
+    for (std::size_t p = 0; p < ours.size(); ++p)
+      same = same && (ours[p] & 0xFFFFFF) == (other[p] & 0xFFFFFF);
     EXPECT_TRUE(same) << Differences(ours, other, k.width);
   }
 }
@@ -299,9 +316,9 @@ TEST(BmpDecoder, ChannelsWidenByRepeatingTheirBits) {
     std::uint32_t value;
     int bits;
     std::uint8_t wide;
-  } cases[] = {{0, 5, 0},      {31, 5, 255}, {1, 5, 8},    {16, 5, 132}, {63, 6, 255}, {1, 6, 4},
-               {32, 6, 130},   {1, 1, 255},  {2, 2, 170},  {3, 3, 109},  {127, 7, 255},
-               {64, 7, 129},   {255, 8, 255}, {0x5A, 8, 0x5A}};
+  } cases[] = {{0, 5, 0},     {31, 5, 255}, {1, 5, 8},     {16, 5, 132},   {63, 6, 255},
+               {1, 6, 4},     {32, 6, 130}, {1, 1, 255},   {2, 2, 170},    {3, 3, 109},
+               {127, 7, 255}, {64, 7, 129}, {255, 8, 255}, {0x5A, 8, 0x5A}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " of " + std::to_string(c.bits) + " bits");
     EXPECT_EQ(image::WidenTo8(c.value, c.bits), c.wide);
@@ -346,17 +363,28 @@ TEST(BmpDecoder, DamagedFilesAreRefused) {
       {"cut inside the file header", cut(good, 10), DecodeFailure::Unreadable},
       {"cut inside the info header", cut(good, 30), DecodeFailure::Unreadable},
       {"cut inside the pixel rows", cut(good, good.size() - 8), DecodeFailure::Unreadable},
-      {"header size 7", with([](Bytes& b) { bmptest::Put32(b, 14, 7); }), DecodeFailure::Unreadable},
-      {"header larger than the file", with([](Bytes& b) { bmptest::Put32(b, 14, 4000); }), DecodeFailure::Unreadable},
-      {"7 bits per pixel", with([](Bytes& b) { bmptest::Put16(b, 28, 7); }), DecodeFailure::Unreadable},
-      {"embedded JPEG", with([](Bytes& b) { bmptest::Put32(b, 30, 4); }), DecodeFailure::Unreadable},
-      {"RLE8 with 24 bits", with([](Bytes& b) { bmptest::Put32(b, 30, 1); }), DecodeFailure::Unreadable},
+      {"header size 7", with([](Bytes& b) { bmptest::Put32(b, 14, 7); }),
+       DecodeFailure::Unreadable},
+      {"header larger than the file", with([](Bytes& b) { bmptest::Put32(b, 14, 4000); }),
+       DecodeFailure::Unreadable},
+      {"7 bits per pixel", with([](Bytes& b) { bmptest::Put16(b, 28, 7); }),
+       DecodeFailure::Unreadable},
+      {"embedded JPEG", with([](Bytes& b) { bmptest::Put32(b, 30, 4); }),
+       DecodeFailure::Unreadable},
+      {"RLE8 with 24 bits", with([](Bytes& b) { bmptest::Put32(b, 30, 1); }),
+       DecodeFailure::Unreadable},
       {"width 0", with([](Bytes& b) { bmptest::Put32(b, 18, 0); }), DecodeFailure::Unreadable},
-      {"negative width", with([](Bytes& b) { bmptest::Put32(b, 18, 0xFFFFFFFB); }), DecodeFailure::Unreadable},
+      {"negative width", with([](Bytes& b) { bmptest::Put32(b, 18, 0xFFFFFFFB); }),
+       DecodeFailure::Unreadable},
       {"height 0", with([](Bytes& b) { bmptest::Put32(b, 22, 0); }), DecodeFailure::Unreadable},
-      {"pixel offset past the end", with([](Bytes& b) { bmptest::Put32(b, 10, 5000); }), DecodeFailure::Unreadable},
-      {"width beyond the limit", with([](Bytes& b) { bmptest::Put32(b, 18, 16385); }), DecodeFailure::TooLarge},
-      {"area beyond the limit", with([](Bytes& b) { bmptest::Put32(b, 18, 9000); bmptest::Put32(b, 22, 9000); }),
+      {"pixel offset past the end", with([](Bytes& b) { bmptest::Put32(b, 10, 5000); }),
+       DecodeFailure::Unreadable},
+      {"width beyond the limit", with([](Bytes& b) { bmptest::Put32(b, 18, 16385); }),
+       DecodeFailure::TooLarge},
+      {"area beyond the limit", with([](Bytes& b) {
+         bmptest::Put32(b, 18, 9000);
+         bmptest::Put32(b, 22, 9000);
+       }),
        DecodeFailure::TooLarge},
       {"RLE stream cut short", cut(rleFile, rleFile.size() - 10), DecodeFailure::Unreadable},
       {"RLE stream without pixels", cut(rleFile, 54 + 1024), DecodeFailure::Unreadable},

@@ -82,7 +82,8 @@ void AddRows(Bytes& b, int width, int height, int bpp, const std::vector<std::ui
         const int perByte = 8 / bpp;
         row[x / perByte] |= static_cast<std::uint8_t>(v << (8 - bpp * (x % perByte + 1)));
       } else {
-        for (int i = 0; i < bpp / 8; ++i) row[x * (bpp / 8) + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (int i = 0; i < bpp / 8; ++i)
+          row[x * (bpp / 8) + i] = static_cast<std::uint8_t>(v >> (8 * i));
       }
     }
     b.insert(b.end(), row.begin(), row.end());
@@ -112,7 +113,8 @@ void AddRle(Bytes& b, int width, int height, bool rle4, int colors, Random& r) {
       b.insert(b.end(), {0, static_cast<std::uint8_t>(n)});
       const int bytes = rle4 ? (n + 1) / 2 : n;
       for (int i = 0; i < bytes; ++i) {
-        b.push_back(rle4 ? static_cast<std::uint8_t>(index() << 4 | (2 * i + 1 < n ? index() : 0)) : index());
+        b.push_back(rle4 ? static_cast<std::uint8_t>(index() << 4 | (2 * i + 1 < n ? index() : 0))
+                         : index());
       }
       if (bytes % 2 == 1) b.push_back(0);
       x += n;
@@ -167,8 +169,10 @@ Bytes MakeBmp(const Layout& l, int width, int height, std::uint32_t seed) {
   return b;
 }
 
-Bytes MakePackedBmp(const Layout& l, int width, int height, const std::vector<std::uint32_t>& values) {
-  if (values.size() != static_cast<std::size_t>(width) * height) throw std::invalid_argument("values");
+Bytes MakePackedBmp(const Layout& l, int width, int height,
+                    const std::vector<std::uint32_t>& values) {
+  if (values.size() != static_cast<std::size_t>(width) * height)
+    throw std::invalid_argument("values");
   Bytes b = Headers(l, width, height, 0);
   const std::size_t pixelStart = b.size();
   std::vector<std::uint32_t> stored(values.size());

@@ -15,8 +15,8 @@ struct Layout {
   int bpp = 24;
   std::uint32_t compression = 0;  // 0 RGB, 1 RLE8, 2 RLE4, 3 bit fields, 6 alpha bit fields
   bool topDown = false;
-  std::uint32_t masks[4] = {};  // red, green, blue, alpha (bit fields)
-  int colorsUsed = 0;           // palette entries written; 0: 2^bpp
+  std::uint32_t masks[4] = {};        // red, green, blue, alpha (bit fields)
+  int colorsUsed = 0;                 // palette entries written; 0: 2^bpp
   bool indicesBeyondPalette = false;  // pixels may use indices the palette lacks
 };
 

@@ -10,7 +10,8 @@ namespace bmptest {
 namespace {
 
 const char* Convert() {
-  static const char* tool = ::access("/usr/bin/convert", X_OK) == 0 ? "/usr/bin/convert" : "convert";
+  static const char* tool =
+      ::access("/usr/bin/convert", X_OK) == 0 ? "/usr/bin/convert" : "convert";
   return tool;
 }
 
@@ -20,7 +21,8 @@ std::vector<std::uint8_t> Run(const std::string& command) {
   if (p == nullptr) return out;
   std::uint8_t buffer[65536];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.insert(out.end(), buffer, buffer + n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+    out.insert(out.end(), buffer, buffer + n);
   ::pclose(p);
   return out;
 }
@@ -30,9 +32,7 @@ std::string Quoted(const std::filesystem::path& f) { return " 'bmp:" + f.string(
 
 }  // namespace
 
-bool HaveMagick() {
-  return !Run(std::string(Convert()) + " -version 2>/dev/null").empty();
-}
+bool HaveMagick() { return !Run(std::string(Convert()) + " -version 2>/dev/null").empty(); }
 
 std::vector<std::optional<std::vector<std::uint8_t>>> MagickRgb(
     const std::vector<std::filesystem::path>& files, const std::vector<std::size_t>& pixels) {
