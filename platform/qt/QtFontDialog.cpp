@@ -198,6 +198,14 @@ class FontDialog final : public QDialog {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
+    // Lists that show a face's whole name and several lines, at any scale.
+    const QFontMetrics metrics = fontMetrics();
+    faces_->setMinimumSize(metrics.averageCharWidth() * 30, metrics.height() * 9);
+    styles_->setMinimumWidth(metrics.averageCharWidth() * 16);
+    sizes_->setMinimumWidth(metrics.averageCharWidth() * 8);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 1);
 
     FillFaces(initial.family());
     size_->setText(QString::number(initial.pointSizeF() > 0 ? initial.pointSizeF() : 9));
