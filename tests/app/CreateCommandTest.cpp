@@ -25,6 +25,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/AsciiBitmap.h"
 #include "tests/support/FaultSeam.h"
+#include "tests/support/HandleCounts.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 namespace {
@@ -125,6 +126,7 @@ class CreateCommandTest : public ::testing::Test {
     return messages.boxes().empty() ? std::string() : Utf8(messages.boxes()[0].text);
   }
 
+  rgntest::LeakGuard leaks;  // made before the form, checked after it is gone
   app::MainForm form;
   rgntest::ScriptedMessageBox messages;
   std::vector<forms::MousePointerKind> pointerAtMessage;

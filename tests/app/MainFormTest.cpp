@@ -20,6 +20,7 @@
 #include "platform/forms/Label.h"
 #include "platform/qt/QtWindows.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/HandleCounts.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ std::u16string CaptionOf(const forms::Control& control) {
 class MainFormTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { apptest::EnsureToolkit(); }
+  rgntest::LeakGuard leaks;  // made before the form, checked after it is gone
   app::MainForm form;
 };
 

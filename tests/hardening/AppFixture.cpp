@@ -20,30 +20,6 @@ const std::vector<std::string> kExampleArt = {
 };
 const std::string kExampleRgp = " 2; 1; 2\r\n 5; 1; 1\r\n 1; 2; 5\r\n";
 
-HandleCounts HandleCounts::Now() {
-  return {forms::FreeFile(), Listing("/proc/self/fd").size(), win32::LiveRegionCount(),
-          win32::GlobalBlocksInUse()};
-}
-
-std::ostream& operator<<(std::ostream& out, const HandleCounts& c) {
-  return out << "{free file number " << c.freeFile << ", descriptors " << c.descriptors
-             << ", regions " << c.regions
-             << ", memory blocks " << c.blocks << "}";
-}
-
-std::vector<std::string> Listing(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-LeakGuard::~LeakGuard() {
-  EXPECT_EQ(HandleCounts::Now(), start_) << "a handle outlived the main window";
-}
-
 void AppFaultTest::SetUp() { form.Show(); }
 
 void AppFaultTest::Create(const std::filesystem::path& project, const std::filesystem::path& bitmap) {

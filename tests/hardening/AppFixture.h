@@ -12,6 +12,7 @@
 
 #include "app/MainForm.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/HandleCounts.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 namespace hardening {
@@ -20,31 +21,9 @@ namespace hardening {
 extern const std::vector<std::string> kExampleArt;
 extern const std::string kExampleRgp;
 
-// File numbers, open descriptors, regions and movable memory blocks in use.
-struct HandleCounts {
-  std::int16_t freeFile;
-  std::size_t descriptors;
-  std::size_t regions;
-  std::size_t blocks;
-  static HandleCounts Now();
-  bool operator==(const HandleCounts&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const HandleCounts& c);
-
-// Names in a folder, sorted.
-std::vector<std::string> Listing(const std::filesystem::path& dir);
-
-// Checks at its end that the counts are back to those at its start.
-class LeakGuard {
- public:
-  LeakGuard() : start_(HandleCounts::Now()) {}
-  ~LeakGuard();
-  LeakGuard(const LeakGuard&) = delete;
-  LeakGuard& operator=(const LeakGuard&) = delete;
-
- private:
-  HandleCounts start_;
-};
+using rgntest::HandleCounts;
+using rgntest::LeakGuard;
+using rgntest::Listing;
 
 class AppFaultTest : public ::testing::Test {
  protected:
