@@ -60,16 +60,3 @@ endfunction()
 function(add_soak_test name)
   _rgn_add_test(${name} soak ${ARGN})
 endfunction()
-
-# The older spelling, kept so branches that still use it rebase cleanly: GUI and E2E pick
-# the kind. New tests use the helpers above.
-function(add_project_test name)
-  cmake_parse_arguments(P "GUI;E2E" "" "" ${ARGN})
-  if(P_GUI)
-    _rgn_add_test(${name} gui ${P_UNPARSED_ARGUMENTS})
-  elseif(P_E2E)
-    _rgn_add_test(${name} e2e ${P_UNPARSED_ARGUMENTS})
-  else()
-    _rgn_add_test(${name} unit ${P_UNPARSED_ARGUMENTS})
-  endif()
-endfunction()
