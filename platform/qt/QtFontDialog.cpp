@@ -132,6 +132,9 @@ class FontDialog final : public QDialog {
     wanted_ = {initial.weight(), initial.italic(), false};
     auto* grid = new QGridLayout;
     faces_ = AddList(grid, 0, QStringLiteral("フォント名(&F):"), QStringLiteral("faceList"));
+    face_ = new QLineEdit(this);
+    face_->setObjectName(QStringLiteral("faceEdit"));
+    grid->addWidget(face_, 1, 0);
     styles_ = AddList(grid, 1, QStringLiteral("スタイル(&Y):"), QStringLiteral("styleList"));
     size_ = new QLineEdit(this);
     size_->setObjectName(QStringLiteral("sizeEdit"));
@@ -208,10 +211,22 @@ class FontDialog final : public QDialog {
     grid->setColumnStretch(2, 1);
 
     FillFaces(initial.family());
+    face_->setText(Family());
     size_->setText(QString::number(initial.pointSizeF() > 0 ? initial.pointSizeF() : 9));
     SelectSizeInList();
 
-    connect(faces_, &QListWidget::currentRowChanged, this, [this] { FillStyles(); });
+    connect(faces_, &QListWidget::currentRowChanged, this, [this] {
+      if (!face_->hasFocus()) face_->setText(Family());
+      FillStyles();
+    });
+    // Typing a name selects the first face that begins with it.
+    connect(face_, &QLineEdit::textEdited, this, [this](const QString& text) {
+      const QList<QListWidgetItem*> found = faces_->findItems(text, Qt::MatchStartsWith);
+      if (!text.isEmpty() && !found.isEmpty()) {
+        faces_->setCurrentItem(found.front());
+        faces_->scrollToItem(found.front());
+      }
+    });
     connect(styles_, &QListWidget::currentRowChanged, this, [this](int row) {
       if (row >= 0 && row < static_cast<int>(shown_.size())) wanted_ = shown_[static_cast<std::size_t>(row)];
       UpdateSample();
@@ -223,7 +238,10 @@ class FontDialog final : public QDialog {
     connect(strike_, &QCheckBox::toggled, this, [this] { UpdateSample(); });
     connect(underline_, &QCheckBox::toggled, this, [this] { UpdateSample(); });
     connect(colors_, &QComboBox::currentIndexChanged, this, [this] { UpdateSample(); });
-    connect(scripts_, &QComboBox::currentIndexChanged, this, [this] { FillFaces(Family()); });
+    connect(scripts_, &QComboBox::currentIndexChanged, this, [this] {
+      FillFaces(Family());
+      face_->setText(Family());
+    });
     UpdateSample();
   }
 
@@ -345,6 +363,7 @@ class FontDialog final : public QDialog {
   Style wanted_;
   std::vector<Style> shown_;
   QListWidget* faces_ = nullptr;
+  QLineEdit* face_ = nullptr;
   QListWidget* styles_ = nullptr;
   QListWidget* sizes_ = nullptr;
   QLineEdit* size_ = nullptr;
