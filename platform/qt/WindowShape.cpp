@@ -37,6 +37,29 @@ std::vector<QRect> ToDevice(const std::vector<QRect>& rects, const DeviceMap& ma
   return device;
 }
 
+// The input region for a Wayland surface: the shape itself while it is short, else a
+// coarser region that holds it: groups of rows, each from the leftmost to the rightmost
+// shape pixel of the group. Each rectangle is one message to the compositor, and
+// thousands of them at once overflow the connection (the program is then cut off).
+std::vector<QRect> CoarseInput(const std::vector<QRect>& shape) {
+  constexpr std::size_t kMaxRects = 128;
+  if (shape.size() <= kMaxRects) return shape;
+  const int top = shape.front().top(), bottom = shape.back().bottom();
+  const int rowsPerGroup = (bottom - top + 1 + int(kMaxRects) - 1) / int(kMaxRects);
+  std::vector<QRect> coarse;
+  for (const QRect& r : shape) {
+    const int group = (r.top() - top) / rowsPerGroup;
+    const int groupTop = top + group * rowsPerGroup;
+    const QRect cell(QPoint(r.left(), groupTop), QPoint(r.right(), groupTop + rowsPerGroup - 1));
+    if (!coarse.empty() && coarse.back().top() == groupTop) {
+      coarse.back() = coarse.back().united(cell);
+    } else {
+      coarse.push_back(cell);
+    }
+  }
+  return coarse;
+}
+
 // The non-client part the layer draws for a shaped window, at the metric sizes: a
 // 1-pixel border line, the frame band, and the caption bar with the caption.
 void PaintNonClient(QPainter& p, FormWindow& w) {
@@ -153,8 +176,9 @@ class ShapeKeeper : public QObject {
     w.winId();
     QWindow* native = w.windowHandle();
     if (!native) return;
+    const std::vector<QRect> input = CoarseInput(w.shape());
     QRegion region;
-    region.setRects(w.shape().data(), int(w.shape().size()));
+    region.setRects(input.data(), int(input.size()));
     native->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
     w.setShapeRatio(w.devicePixelRatioF());
   }
