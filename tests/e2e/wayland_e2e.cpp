@@ -188,11 +188,6 @@ TEST_F(WaylandE2e, PreviewExactStableClickThrough) {
 
 // A test display while the preview is up reshapes it in place.
 TEST_F(WaylandE2e, ShownPreviewReshapes) {
-  // FIXME: pending the mend: the input region of a noise shape (thousands of
-  // rectangles) overflows the Wayland connection and the program dies.
-  const char* strict = std::getenv("RGN_DESKTOP_STRICT");
-  if (!(strict && *strict == '1'))
-    GTEST_SKIP() << "pending: the input region of a shape of thousands of rectangles";
   rgntest::WriteAsciiBitmap(dir / "shape.bmp", Noise(), Legend());
   TypeBitmapAndTestDisplay("shape.bmp");
   // The noise has no ring colour: wait for the screen to change beside the main window.
