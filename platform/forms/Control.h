@@ -60,6 +60,7 @@ class Control {
   // For the native widget: events.
   virtual void OnPeerClick() {}
   virtual void OnPeerTextChanged(const std::u16string&) {}
+  virtual void OnPeerValueChanged(bool) {}
 
  protected:
   // Hands the kind's own properties to a new peer.

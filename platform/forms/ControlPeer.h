@@ -8,7 +8,7 @@ namespace forms {
 
 class Picture;
 
-enum class ControlKind { Label, TextBox, CommandButton, PictureBox };
+enum class ControlKind { Label, TextBox, CommandButton, PictureBox, CheckBox };
 
 class ControlPeer {
  public:
@@ -16,7 +16,7 @@ class ControlPeer {
   virtual void SetGeometry(int x, int y, int width, int height) = 0;
   virtual void SetVisible(bool visible) = 0;
   virtual void SetEnabled(bool enabled) = 0;
-  // The caption of a label or button, the text of a text box.
+  // The caption of a label, button or check box, the text of a text box.
   virtual void SetText(const std::u16string& text) = 0;
   virtual void SetFocus() = 0;
   virtual bool HasFocus() const = 0;
@@ -27,6 +27,8 @@ class ControlPeer {
   virtual void SetBorderWidth(int pixels) = 0;
   // Presses a button as the user would (the click event follows).
   virtual void Click() = 0;
+  // Check boxes: shows the value the program set (no change event follows).
+  virtual void SetChecked(bool checked) = 0;
 };
 
 }  // namespace forms

@@ -1,9 +1,12 @@
 #include "platform/qt/QtControlPeer.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
+#include "platform/qt/CommandButtonWidget.h"
 #include "platform/qt/PictureWidget.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/SingleLineValidator.h"
@@ -32,11 +35,17 @@ QWidget* MakeWidget(forms::Control& control, forms::ControlKind kind, QWidget* p
       return edit;
     }
     case forms::ControlKind::CommandButton: {
-      auto* button = new QPushButton(parent);
-      button->setAutoDefault(false);
-      button->setFocusPolicy(Qt::StrongFocus);
+      auto* button = new CommandButtonWidget(parent);
       QObject::connect(button, &QPushButton::clicked, button, [&control] { control.OnPeerClick(); });
       return button;
+    }
+    case forms::ControlKind::CheckBox: {
+      auto* box = new QCheckBox(parent);
+      box->setFocusPolicy(Qt::StrongFocus);
+      // toggled also fires for the program's own setChecked, which SetChecked blocks.
+      QObject::connect(box, &QCheckBox::toggled, box,
+                       [&control](bool checked) { control.OnPeerValueChanged(checked); });
+      return box;
     }
     case forms::ControlKind::PictureBox:
       return new PictureWidget(parent);
@@ -69,7 +78,7 @@ void QtControlPeer::SetText(const std::u16string& text) {
     label->setText(q);
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
     if (edit->text() != q) edit->setText(q);
-  } else if (auto* button = qobject_cast<QPushButton*>(widget_)) {
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget_)) {
     button->setText(q);
   }
 }
@@ -96,6 +105,13 @@ void QtControlPeer::SetBorderWidth(int pixels) {
 
 void QtControlPeer::Click() {
   if (auto* button = qobject_cast<QPushButton*>(widget_)) button->click();
+}
+
+void QtControlPeer::SetChecked(bool checked) {
+  if (auto* box = qobject_cast<QCheckBox*>(widget_)) {
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
+  }
 }
 
 }  // namespace qtk

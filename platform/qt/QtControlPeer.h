@@ -1,6 +1,6 @@
 #pragma once
-// The native widget of one control: a QLabel, QLineEdit, QPushButton or PictureWidget
-// at a fixed pixel geometry inside the form's client area (no layouts).
+// The native widget of one control: a QLabel, QLineEdit, push button, QCheckBox or
+// PictureWidget at a fixed pixel geometry inside the form's client area (no layouts).
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +27,7 @@ class QtControlPeer : public forms::ControlPeer {
   void SetBackColor(std::uint32_t bgr) override;
   void SetBorderWidth(int pixels) override;
   void Click() override;
+  void SetChecked(bool checked) override;
 
  private:
   forms::ControlKind kind_;
