@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "dialogs/DialogError.h"
+#include "examples/dialogdemo/ActionNumber.h"
+#include "examples/dialogdemo/DemoReport.h"
 #include "platform/forms/App.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/win32/CodePage.h"
@@ -18,15 +20,10 @@ namespace {
 
 constexpr const char16_t* kCaption = u"ダイアログ デモ";
 
-std::u16string Text(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
-std::u16string Hex6(std::int32_t value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%06X", static_cast<unsigned>(value) & 0xFFFFFFu);
-  return Text(buf);
+std::u16string Number(std::int32_t value) {
+  const std::string s = std::to_string(value);
+  return std::u16string(s.begin(), s.end());
 }
-
-std::u16string Number(std::int32_t value) { return Text(std::to_string(value)); }
 
 // The run-time error texts of the errors the object raises.
 std::u16string ErrorText(const DialogError& e) {
@@ -54,11 +51,11 @@ std::u16string HelpPage() { return forms::AppPath() + u"/dialogdemo_help.html"; 
 
 DemoForm::DemoForm()
     : ColorButton(*this), FontButton(*this), PrintButton(*this), HelpButton(*this),
-      HtmlHelpButton(*this), ActionLabel(*this), ActionText(*this), ActionButton(*this),
-      ColorLabel(*this), ColorSwatch(*this) {
+      HtmlHelpButton(*this), CancelErrorCheck(*this), ActionLabel(*this), ActionText(*this),
+      ActionButton(*this), ColorLabel(*this), ColorSwatch(*this), Report(*this) {
   Caption(kCaption);
   MaxButton(forms::False);
-  SetClientSize(6600, 3960);
+  SetClientSize(7800, 4560);
   forms::Font font;
   font.Name = u"IPAPGothic";
   font.Size = 90000;
@@ -74,26 +71,24 @@ DemoForm::DemoForm()
     b->Move(120, top, 1800, 375);
     top += 480;
   }
+  CancelErrorCheck.Caption(u"CancelError");
+  CancelErrorCheck.Move(120, 2520, 1800, 300);
   ActionLabel.Caption(u"Action 番号");
-  ActionLabel.Move(120, 2640, 1800, 255);
+  ActionLabel.Move(120, 2940, 1800, 255);
   ActionText.Text(u"3");
-  ActionText.Move(120, 2900, 735, 300);
+  ActionText.Move(120, 3210, 735, 300);
   ActionButton.Caption(u"設定");
-  ActionButton.Move(960, 2880, 960, 375);
+  ActionButton.Move(960, 3180, 960, 375);
   ColorLabel.Caption(u"Color");
-  ColorLabel.Move(2160, 2700, 720, 255);
-  ColorSwatch.Move(2880, 2640, 1200, 600);
+  ColorLabel.Move(120, 3900, 720, 255);
+  ColorSwatch.Move(840, 3780, 1080, 600);
   ColorSwatch.BorderStyle(1);
   ColorSwatch.BackColor(static_cast<std::uint32_t>(dlg_.Color()));
-  top = 120;
-  for (forms::Label& l : Outcome) {
-    l.Move(2160, top, 4320, 255);
-    top += 300;
-  }
+  Report.Move(2160, 120, 5520, 4320);
   std::int16_t tab = 0;
   for (forms::Control* c : std::initializer_list<forms::Control*>{
-           &ColorButton, &FontButton, &PrintButton, &HelpButton, &HtmlHelpButton, &ActionLabel,
-           &ActionText, &ActionButton}) {
+           &ColorButton, &FontButton, &PrintButton, &HelpButton, &HtmlHelpButton,
+           &CancelErrorCheck, &ActionLabel, &ActionText, &ActionButton}) {
     c->TabIndex(tab++);
   }
 
@@ -121,7 +116,6 @@ DemoForm::DemoForm()
       if (d.FromPage() == 0) d.FromPage(1);
       if (d.ToPage() == 0) d.ToPage(10);
       if (d.Copies() == 0) d.Copies(1);
-      d.CancelError(cCommonDlg::True);
       d.ShowPrinter();
     });
   };
@@ -139,22 +133,14 @@ DemoForm::DemoForm()
       d.ShowHtmlHelp();
     });
   };
+  // The field's text goes to the 16-bit property as the toolkit would convert it: a
+  // text that is no number is a type mismatch, a number outside its range an overflow.
   ActionButton.Click = [this] {
-    Run(u"Action", [this](cCommonDlg& d) {
-      std::int32_t n = 0;
-      for (char16_t c : ActionText.Text()) {
-        if (c < u'0' || c > u'9' || n > 32767) {
-          throw DialogError(DialogErrorKind::TypeMismatch, "Action: not a number");
-        }
-        n = n * 10 + (c - u'0');
-      }
-      if (n > 32767) throw DialogError(DialogErrorKind::Overflow, "Action: too large");
-      d.Action(static_cast<std::int16_t>(n));
-    });
+    Run(u"Action", [this](cCommonDlg& d) { d.Action(ParseActionNumber(ActionText.Text())); });
   };
 }
 
-cCommonDlg& DemoForm::Dialog() {
+cCommonDlg& DemoForm::OwnedDialog() {
   if (!ownerSet_) {
     dlg_.Form(this);  // first: the owner, whose font the object copies
     ownerSet_ = true;
@@ -165,34 +151,26 @@ cCommonDlg& DemoForm::Dialog() {
 template <typename F>
 void DemoForm::Run(const char16_t* what, F&& show) {
   try {
-    show(Dialog());
+    cCommonDlg& d = OwnedDialog();
+    d.CancelError(CancelErrorCheck.IsChecked() ? cCommonDlg::True : cCommonDlg::False);
+    show(d);
   } catch (const DialogError& e) {
     Print(std::u16string(what) + u": Error=" + Number(e.Number()));
     forms::MsgBox(ErrorText(e), forms::MsgBoxStyle::Critical, kCaption);
     return;
   }
-  Report(what);
+  ShowReport(what);
 }
 
-void DemoForm::Report(const std::u16string& what) {
-  cCommonDlg& d = dlg_;
-  const std::vector<std::u16string> lines = {
-      what + u": Action=" + Number(d.Action()),
-      u"CancelButton=" + Number(d.CancelButton()),
-      u"ErrNumber=" + Number(d.ErrNumber()) + u" " + d.ErrDescription(),
-      u"Color=" + Hex6(d.Color()),
-      u"Font=" + d.FontName() + u" " + Number(d.FontSize()) + u"pt Bold=" +
-          Number(d.FontBold()) + u" Italic=" + Number(d.FontItalic()),
-      u"Underline=" + Number(d.FontUnderline()) + u" Strikethru=" + Number(d.FontStrikethru()),
-      u"FromPage=" + Number(d.FromPage()) + u" ToPage=" + Number(d.ToPage()) + u" Min=" +
-          Number(d.Min()) + u" Max=" + Number(d.Max()),
-      u"Copies=" + Number(d.Copies()),
-  };
-  ColorSwatch.BackColor(static_cast<std::uint32_t>(d.Color()) & 0xFFFFFFu);
-  for (std::size_t i = 0; i < lines.size() && i < Outcome.size(); ++i) {
-    Outcome[i].Caption(lines[i]);
-    Print(lines[i]);
+void DemoForm::ShowReport(const std::u16string& what) {
+  for (const std::u16string& line : OutputLines(what, dlg_)) Print(line);
+  std::u16string shown;
+  for (const std::u16string& line : WindowLines(what, dlg_)) {
+    if (!shown.empty()) shown += u'\n';
+    shown += line;
   }
+  Report.Caption(shown);
+  ColorSwatch.BackColor(static_cast<std::uint32_t>(dlg_.Color()) & 0xFFFFFFu);
 }
 
 }  // namespace demo

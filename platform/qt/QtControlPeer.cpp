@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "platform/qt/CommandButtonWidget.h"
+#include "platform/qt/LabelWidget.h"
 #include "platform/qt/PictureWidget.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/SingleLineValidator.h"
@@ -16,15 +17,8 @@ namespace {
 
 QWidget* MakeWidget(forms::Control& control, forms::ControlKind kind, QWidget* parent) {
   switch (kind) {
-    case forms::ControlKind::Label: {
-      auto* label = new QLabel(parent);
-      label->setTextFormat(Qt::PlainText);
-      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      label->setWordWrap(true);
-      label->setMargin(0);
-      label->setFocusPolicy(Qt::NoFocus);
-      return label;
-    }
+    case forms::ControlKind::Label:
+      return new LabelWidget(parent);
     case forms::ControlKind::TextBox: {
       auto* edit = new QLineEdit(parent);
       edit->setFocusPolicy(Qt::StrongFocus);

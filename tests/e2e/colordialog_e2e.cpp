@@ -15,7 +15,7 @@ const std::string kColorTitle = "色の設定";
 
 // Client coordinates in the demo window (its layout in twips at 15 twips per pixel).
 constexpr int kColorButtonX = 68, kColorButtonY = 20;
-constexpr int kSwatchX = 232, kSwatchY = 196;
+constexpr int kSwatchX = 92, kSwatchY = 272;
 // In the colour dialog: a basic colour swatch from the top-left corner, and the OK
 // button from the bottom-right corner (the dialog's layout anchors them there).
 constexpr int kBasicColorX = 53, kBasicColorY = 41;
