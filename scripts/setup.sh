@@ -25,6 +25,45 @@ rgn_missing_packages() {
   echo "${missing[@]:-}"
 }
 
+# Turns apt-get's output into one line per stage and one per package: what is
+# fetched (with its size) and what is set up, counted against the packages to install,
+# so a long first install shows where it is. Other lines are dropped; apt's errors and
+# warnings go to stderr and pass untouched.
+rgn_apt_progress() {
+  # A shell loop rather than awk: mawk reads a pipe in blocks, which would hold the
+  # lines back until apt has finished.
+  local line total=0 fetched=0 setup=0 width=1 size f
+  while IFS= read -r line; do
+    case $line in
+      *" newly installed, "*)
+        read -ra f <<<"$line"
+        total=$((f[0] + f[2]))
+        width=${#total}
+        echo "  ${f[2]} packages to install, ${f[0]} to upgrade"
+        ;;
+      "Need to get "*)
+        line=${line#Need to get }
+        echo "  Downloading ${line% of archives.}"
+        ;;
+      Get:[0-9]*)
+        read -ra f <<<"$line"
+        fetched=$((fetched + 1))
+        size=${line##*[}
+        printf '  [%*d/%d] fetched %s %s (%s)\n' "$width" "$fetched" "$total" "${f[4]}" "${f[6]}" "${size%]*}"
+        ;;
+      "Fetched "*)
+        echo "  $line"
+        echo "  Unpacking and setting up"
+        ;;
+      "Setting up "*)
+        read -ra f <<<"$line"
+        setup=$((setup + 1))
+        printf '  [%*d/%d] set up %s\n' "$width" "$setup" "$total" "${f[2]%%:*}"
+        ;;
+    esac
+  done
+}
+
 rgn_install_packages() {
   local missing
   missing=$(rgn_missing_packages)
@@ -35,9 +74,13 @@ rgn_install_packages() {
     command -v sudo >/dev/null || { echo "Need root or sudo to install: $missing" >&2; exit 1; }
     sudo="sudo"
   fi
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  echo "Updating the package lists (apt-get update)"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q | sed -u 's/^/  /'
+  echo "Downloading and installing the packages and what they need (apt-get install)"
   # shellcheck disable=SC2086
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing |
+    rgn_apt_progress
+  echo "Packages installed."
 }
 
 # rgn_build DIR [cmake options...]: configures and builds everything in DIR.
