@@ -29,6 +29,9 @@ TEST_F(MainWindowKeys, EnterOnAFocusedCommandPressesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The window as it is now (a loaded machine may still be replacing the first one).
+    main = program->WaitForWindow(kMainTitle);
+    ASSERT_NE(main, 0u);
     Focus(main);
     ClickAt(main, kText1X, kText1Y);
     for (int i = 0; i < c.tabs; ++i) Key("Tab");
