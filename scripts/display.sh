@@ -5,11 +5,12 @@
 # closed, a desktop that was logged out); Qt then aborts. So the display is asked first,
 # and one that does not answer counts as none.
 
-# True when the X server named by $DISPLAY answers within a few seconds.
+# True when the X server named by $DISPLAY answers within ten seconds (a server that has
+# gone refuses at once; a loaded machine can take seconds to answer).
 rgn_display_answers() {
   [ -n "${DISPLAY:-}" ] || return 1
   if command -v xdpyinfo >/dev/null 2>&1; then
-    timeout 5 xdpyinfo >/dev/null 2>&1
+    timeout 10 xdpyinfo >/dev/null 2>&1
     return
   fi
   # Without the X tools (before the install): a local display needs its socket.
