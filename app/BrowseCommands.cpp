@@ -17,10 +17,9 @@ namespace {
 
 // Explorer-style, long names, no read-only box, several files allowed, and a typed path
 // whose folder does not exist refused by the dialog.
-constexpr std::int32_t kBrowseFlags =
-    static_cast<std::int32_t>(win32::OFN_HIDEREADONLY | win32::OFN_ALLOWMULTISELECT |
-                              win32::OFN_PATHMUSTEXIST | win32::OFN_EXPLORER |
-                              win32::OFN_LONGNAMES);
+constexpr std::int32_t kBrowseFlags = static_cast<std::int32_t>(
+    win32::OFN_HIDEREADONLY | win32::OFN_ALLOWMULTISELECT | win32::OFN_PATHMUSTEXIST |
+    win32::OFN_EXPLORER | win32::OFN_LONGNAMES);
 static_assert(kBrowseFlags == 0x280A04);
 
 enum class BrowseKind { Save, Open };
@@ -65,7 +64,8 @@ void Browse(MainForm& form, forms::TextBox& field, BrowseKind kind, const char16
 }  // namespace
 
 void MainForm::Command1_Click() {
-  Browse(*this, Text1, BrowseKind::Save, u"ファイルの保存", u"リージョンプロジェクト(*.rgp)|*.rgp|");
+  Browse(*this, Text1, BrowseKind::Save, u"ファイルの保存",
+         u"リージョンプロジェクト(*.rgp)|*.rgp|");
 }
 
 void MainForm::Command2_Click() {

@@ -28,9 +28,7 @@ void MainForm::Command3_Click() {
     return;
   }
   MousePointer(forms::MousePointerKind::Default);
-  forms::MsgBox(kFinished,
-                forms::MsgBoxStyle::OkOnly | forms::MsgBoxStyle::Information,
-                kCaption);
+  forms::MsgBox(kFinished, forms::MsgBoxStyle::OkOnly | forms::MsgBoxStyle::Information, kCaption);
 }
 
 }  // namespace app

@@ -9,10 +9,10 @@
 #include "app/UiFont.h"
 #include "app/Version.h"
 #include "platform/forms/App.h"
+#include "platform/forms/FileIdentity.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Picture.h"
 #include "platform/forms/PictureError.h"
-#include "platform/forms/FileIdentity.h"
 #include "platform/forms/TextFile.h"
 #include "platform/forms/Types.h"
 #include "rgnfile/RgpMessages.h"
@@ -28,12 +28,21 @@ constexpr std::uint32_t kErrorBox = forms::MsgBoxStyle::OkOnly | forms::MsgBoxSt
 }  // namespace
 
 MainForm::MainForm()
-    : Text1(*this), Label1(*this), Command1(*this), Label2(*this), Text2(*this),
-      Command2(*this), Command3(*this), Label3(*this), Label4(*this), Label5(*this),
+    : Text1(*this),
+      Label1(*this),
+      Command1(*this),
+      Label2(*this),
+      Text2(*this),
+      Command2(*this),
+      Command3(*this),
+      Label3(*this),
+      Label4(*this),
+      Label5(*this),
       Command4(*this),
       // Both tables are made once at their full size, zero-filled; scans only move the
       // counts.
-      Pixels(kTableSlots), Runs(kTableSlots) {
+      Pixels(kTableSlots),
+      Runs(kTableSlots) {
   Caption(kCaption);
   MaxButton(forms::False);
   StartUpPosition(forms::StartUpPositionKind::WindowsDefault);
@@ -84,9 +93,7 @@ void MainForm::Form_QueryUnload(std::int16_t& /*Cancel*/, std::int16_t /*UnloadM
   forms::End();
 }
 
-std::span<const scan::PixelRec> MainForm::PixelTable() const {
-  return {Pixels.get(), kTableSlots};
-}
+std::span<const scan::PixelRec> MainForm::PixelTable() const { return {Pixels.get(), kTableSlots}; }
 
 std::span<const rgnfile::RunRec> MainForm::RunTable() const { return {Runs.get(), kTableSlots}; }
 

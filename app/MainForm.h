@@ -31,14 +31,14 @@ class MainForm : public forms::Form {
   MainForm& operator=(const MainForm&) = delete;
 
   // Controls, in tab order of the form.
-  forms::TextBox Text1;        // path of the region project file to write
+  forms::TextBox Text1;  // path of the region project file to write
   forms::Label Label1;
   forms::CommandButton Command1;  // browse for Text1
   forms::Label Label2;
-  forms::TextBox Text2;        // path of the source bitmap
+  forms::TextBox Text2;           // path of the source bitmap
   forms::CommandButton Command2;  // browse for Text2
   forms::CommandButton Command3;  // start creation
-  forms::Label Label3;         // credit lines
+  forms::Label Label3;            // credit lines
   forms::Label Label4;
   forms::Label Label5;
   forms::CommandButton Command4;  // test display

@@ -29,14 +29,11 @@ std::u16string Bitmap(const std::u16string& path) { return u"ビットマップ�
 std::u16string PictureFailureMessage(const forms::PictureError& error) {
   const std::u16string file = Bitmap(error.path());
   switch (error.kind()) {
-    case forms::PictureError::Kind::NotFound:
-      return file + u"が見つかりません。";
-    case forms::PictureError::Kind::NotAPicture:
-      return file + u"は画像ファイルではありません。";
+    case forms::PictureError::Kind::NotFound: return file + u"が見つかりません。";
+    case forms::PictureError::Kind::NotAPicture: return file + u"は画像ファイルではありません。";
     case forms::PictureError::Kind::Unreadable:
       return file + u"を読み込めません。ファイルが壊れているか、読み取りが許可されていません。";
-    case forms::PictureError::Kind::TooLarge:
-      return file + u"は大きすぎるため読み込めません。";
+    case forms::PictureError::Kind::TooLarge: return file + u"は大きすぎるため読み込めません。";
   }
   return file + u"を読み込めません。";
 }

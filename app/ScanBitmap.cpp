@@ -29,10 +29,8 @@ void MainForm::ScanBitmap() {
   PixelCount = 0;
   RunCount = 0;
   // Colours come from the decoded picture the box shows, which is the same bitmap.
-  const scan::PixelView view{picture.Bits(), picture.Width(), picture.Height(),
-                             picture.Stride()};
-  if (scan::CollectShapePixels(view, Pixels.get(), PixelCount) ==
-      scan::ScanStatus::TooManyPixels) {
+  const scan::PixelView view{picture.Bits(), picture.Width(), picture.Height(), picture.Stride()};
+  if (scan::CollectShapePixels(view, Pixels.get(), PixelCount) == scan::ScanStatus::TooManyPixels) {
     PixelCount = 0;
     progress.Hide();
     throw ScanOverflow(bitmapPath, rgnfile::kTableLast);

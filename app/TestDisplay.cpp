@@ -15,8 +15,7 @@ namespace {
 constexpr std::uint32_t kErrorBox = forms::MsgBoxStyle::OkOnly | forms::MsgBoxStyle::Critical;
 
 std::u16string NoShapeMessage(const std::u16string& bitmapPath) {
-  return u"ビットマップ「" + bitmapPath +
-         u"」には白以外の点がないため、テスト表示できません。";
+  return u"ビットマップ「" + bitmapPath + u"」には白以外の点がないため、テスト表示できません。";
 }
 
 }  // namespace

@@ -29,12 +29,15 @@ void WriteWhole(const std::u16string& path, const std::string& bytes) {
 
 }  // namespace
 
-int RunExport(const std::u16string& rgpPath, ExportFormat format, const std::u16string& output, bool alpha) {
+int RunExport(const std::u16string& rgpPath, ExportFormat format, const std::u16string& output,
+              bool alpha) {
   const ShapeFile shape = ReadShapeFile(rgpPath);
   const rgnexport::ExportShape e{shape.region.Rects(), shape.region.Box(), shape.runs};
   if (shape.region.IsEmpty()) {
-    throw TaskError(Say("リージョンプロジェクトファイル「" + PathText(rgpPath) + "」には形の点がないため、書き出せません。",
-                        "region project file '" + PathText(rgpPath) + "' has no shape pixel to export."));
+    throw TaskError(
+        Say("リージョンプロジェクトファイル「" + PathText(rgpPath) +
+                "」には形の点がないため、書き出せません。",
+            "region project file '" + PathText(rgpPath) + "' has no shape pixel to export."));
   }
   const bool raster = format == ExportFormat::Png || format == ExportFormat::Xbm;
   if (raster && (e.box.left < 0 || e.box.top < 0)) {

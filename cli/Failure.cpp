@@ -71,7 +71,8 @@ std::string RgpEn(const rgnfile::RgpFormatError& e) {
 
 std::string ShapeEn(const shape::RgnShapeError& e) {
   const std::string file = "region project file " + Quote(e.path);
-  if (e.kind == shape::RgnShapeErrorKind::EmptyShape) return file + " has no pixel a window can show.";
+  if (e.kind == shape::RgnShapeErrorKind::EmptyShape)
+    return file + " has no pixel a window can show.";
   return file + ": run " + std::to_string(e.record) + " has coordinates too large for a window.";
 }
 
@@ -85,14 +86,15 @@ std::string ForeignText(const x11::ForeignWindowError& e) {
       return Say("X サーバーが SHAPE 拡張に対応していないため、ウィンドウの形を変えられません。",
                  "the X server has no SHAPE extension: window shapes cannot be changed.");
     case x11::ForeignErrorKind::NotFound:
-      return Say("ウィンドウ「" + s + "」が見つかりません。",
-                 "window '" + s + "' not found.");
+      return Say("ウィンドウ「" + s + "」が見つかりません。", "window '" + s + "' not found.");
     case x11::ForeignErrorKind::Ambiguous:
-      return Say("「" + s + "」という名前のウィンドウが複数あります。--window で ID を指定してください。",
-                 "several windows are named '" + s + "': give its id with --window.");
+      return Say(
+          "「" + s + "」という名前のウィンドウが複数あります。--window で ID を指定してください。",
+          "several windows are named '" + s + "': give its id with --window.");
     case x11::ForeignErrorKind::Refused:
-      return Say("ウィンドウ「" + s + "」の形を変更できません。ウィンドウが閉じられた可能性があります。",
-                 "window '" + s + "' refused its new shape; it may have been closed.");
+      return Say(
+          "ウィンドウ「" + s + "」の形を変更できません。ウィンドウが閉じられた可能性があります。",
+          "window '" + s + "' refused its new shape; it may have been closed.");
   }
   return e.what();
 }
@@ -128,7 +130,8 @@ std::string FailureText(std::exception_ptr error) {
   } catch (const std::bad_alloc&) {
     return Say("メモリが足りません。", "out of memory.");
   } catch (const std::exception& e) {
-    return Say(Ja(app::UnexpectedFailureMessage(e.what())), std::string("unexpected error: ") + e.what());
+    return Say(Ja(app::UnexpectedFailureMessage(e.what())),
+               std::string("unexpected error: ") + e.what());
   } catch (...) {
     return Say(Ja(app::UnexpectedFailureMessage(nullptr)), "unexpected error.");
   }

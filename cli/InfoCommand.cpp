@@ -41,8 +41,8 @@ int RunInfo(const std::u16string& rgpPath, bool json) {
                       "bounding box      (%d, %d) - (%d, %d)  %lld x %lld\n"
                       "region            %lld rectangles in %lld bands\n")
                       .c_str(),
-                  shape.runs, static_cast<long long>(pixels), box.left, box.top, box.right, box.bottom,
-                  static_cast<long long>(std::int64_t(box.right) - box.left),
+                  shape.runs, static_cast<long long>(pixels), box.left, box.top, box.right,
+                  box.bottom, static_cast<long long>(std::int64_t(box.right) - box.left),
                   static_cast<long long>(std::int64_t(box.bottom) - box.top),
                   static_cast<long long>(rects), static_cast<long long>(bands));
     out = text;

@@ -56,9 +56,11 @@ scan::KeyOptions ToKeyOptions(const KeyArguments& a) {
   if (a.background != "key" && a.background != "border")
     Bad("--background", "key か border を指定してください。", "give key or border.");
   o.borderOnly = a.background == "border";
-  if (a.minIsland < 0) Bad("--min-island", "0 以上の数にしてください。", "give a number of 0 or more.");
+  if (a.minIsland < 0)
+    Bad("--min-island", "0 以上の数にしてください。", "give a number of 0 or more.");
   o.minIsland = a.minIsland;
-  if (a.fillHoles < 0) Bad("--fill-holes", "0 以上の数にしてください。", "give a number of 0 or more.");
+  if (a.fillHoles < 0)
+    Bad("--fill-holes", "0 以上の数にしてください。", "give a number of 0 or more.");
   o.fillHoles = a.fillHoles;
   o.allRows = a.allRows;
   return o;

@@ -36,7 +36,8 @@ void JapaneseHelpWords(CLI::App& app) {
 }  // namespace
 
 int Main(int argc, char** argv, const Platform& platform) {
-  CLI::App app(Say("ビットマップからウィンドウの形（リージョンプロジェクトファイル .rgp）を作り、使います。\n"
+  CLI::App app(Say("ビットマップからウィンドウの形（リージョンプロジェクトファイル "
+                   ".rgp）を作り、使います。\n"
                    "引数なしで起動するとウィンドウが開きます。",
                    "Makes window shapes (region project files, .rgp) from bitmaps and uses them.\n"
                    "Without arguments the program opens its window."),
@@ -53,8 +54,10 @@ int Main(int argc, char** argv, const Platform& platform) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);  // --help
-    PrintFailure(Say(std::string("引数が正しくありません: ") + e.what() + "（rgnform --help で使い方を表示します）",
-                     std::string("bad arguments: ") + e.what() + " (rgnform --help shows the usage)"));
+    PrintFailure(
+        Say(std::string("引数が正しくありません: ") + e.what() +
+                "（rgnform --help で使い方を表示します）",
+            std::string("bad arguments: ") + e.what() + " (rgnform --help shows the usage)"));
     return 2;
   }
   for (auto& command : commands) {

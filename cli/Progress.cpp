@@ -31,7 +31,10 @@ std::string Clock(double seconds) {
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 Progress::Progress(std::size_t total, bool enabled)
-    : total_(total), enabled_(enabled), start_(std::chrono::steady_clock::now()), lastDraw_(start_) {}
+    : total_(total),
+      enabled_(enabled),
+      start_(std::chrono::steady_clock::now()),
+      lastDraw_(start_) {}
 
 void Progress::Tick() {
   std::lock_guard lock(mutex_);

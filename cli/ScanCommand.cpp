@@ -58,12 +58,14 @@ void ScanOne(const std::u16string& bitmap, const std::u16string& output, const S
              const Platform& platform, Tables& t, std::int16_t fileNumber) {
   forms::RefuseSameFile(output, bitmap);
   const bool alpha = request.key.alphaBelow > 0 && platform.loadWithAlpha;
-  const forms::Picture picture = alpha ? platform.loadWithAlpha(bitmap) : forms::LoadPicture(bitmap);
+  const forms::Picture picture =
+      alpha ? platform.loadWithAlpha(bitmap) : forms::LoadPicture(bitmap);
   const scan::PixelView view{picture.Bits(), picture.Width(), picture.Height(), picture.Stride()};
   t.PixelCount = 0;
   t.RunCount = 0;
   if (request.key.IsDefault()) {
-    if (scan::CollectShapePixels(view, t.Pixels.get(), t.PixelCount) == scan::ScanStatus::TooManyPixels)
+    if (scan::CollectShapePixels(view, t.Pixels.get(), t.PixelCount) ==
+        scan::ScanStatus::TooManyPixels)
       throw app::ScanOverflow(bitmap, rgnfile::kTableLast);
     scan::MergeRuns(t.Pixels.get(), t.PixelCount, t.Runs.get(), t.RunCount);
   } else if (scan::KeyedScan(view, request.key, t.Runs.get(), t.RunCount) ==
@@ -91,8 +93,9 @@ std::vector<bool> SharedOutputs(const std::vector<std::u16string>& outputs) {
 
 std::vector<std::u16string> ScanOutputs(const ScanRequest& request) {
   if (!request.output.empty() && request.bitmaps.size() != 1) {
-    throw UsageError(Say("-o はビットマップが 1 つのときだけ使えます。複数のときは -d を使ってください。",
-                         "-o takes exactly one bitmap; use -d for several."));
+    throw UsageError(
+        Say("-o はビットマップが 1 つのときだけ使えます。複数のときは -d を使ってください。",
+            "-o takes exactly one bitmap; use -d for several."));
   }
   std::vector<std::u16string> outputs;
   for (const std::u16string& bitmap : request.bitmaps) {
@@ -120,9 +123,11 @@ int RunScan(const ScanRequest& request, const Platform& platform) {
   const std::size_t total = request.bitmaps.size();
   std::shared_ptr<void> pictures = platform.startPictures ? platform.startPictures() : nullptr;
 
-  unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
+  unsigned jobs =
+      request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
   // Each worker writes under its own file number of the toolkit's table.
-  jobs = static_cast<unsigned>(std::min<std::size_t>({std::size_t{jobs}, total, std::size_t(forms::kMaxFileNumber - 1)}));
+  jobs = static_cast<unsigned>(
+      std::min<std::size_t>({std::size_t{jobs}, total, std::size_t(forms::kMaxFileNumber - 1)}));
   jobs = std::max(jobs, 1u);
 
   Progress progress(total, !request.quiet && StdoutIsTerminal());
@@ -133,7 +138,8 @@ int RunScan(const ScanRequest& request, const Platform& platform) {
     for (std::size_t i = next++; i < total; i = next++) {
       try {
         if (shared[i]) {
-          throw TaskError(Say("ファイル「" + PathText(outputs[i]) + "」はほかのビットマップの出力と重なるため、ビットマップ「" +
+          throw TaskError(Say("ファイル「" + PathText(outputs[i]) +
+                                  "」はほかのビットマップの出力と重なるため、ビットマップ「" +
                                   PathText(request.bitmaps[i]) + "」のリージョンは書き込みません。",
                               "project file '" + PathText(outputs[i]) +
                                   "' is also the output of another bitmap: bitmap '" +

@@ -15,7 +15,7 @@ struct ScanRequest {
   std::u16string outputDir;  // -d: OUTDIR/NAME.rgp for NAME.ext
   unsigned jobs = 0;         // 0: one per core
   scan::KeyOptions key;
-  bool quiet = false;        // no progress bar even on a terminal
+  bool quiet = false;  // no progress bar even on a terminal
 };
 
 // Where each bitmap's project file goes. Throws UsageError for -o with several bitmaps.

@@ -27,8 +27,8 @@ ShapeFile ReadShapeFile(const std::u16string& path) {
     // Edges beyond 32 bits are cut at the limit rather than wrapped.
     const std::int64_t right = std::min<std::int64_t>(std::int64_t(r.X) + r.Width, INT32_MAX);
     const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(r.Y) + 1, INT32_MAX);
-    shape.region.UnionRect(win32::RECT{r.X, r.Y, static_cast<win32::LONG>(right),
-                                       static_cast<win32::LONG>(bottom)});
+    shape.region.UnionRect(
+        win32::RECT{r.X, r.Y, static_cast<win32::LONG>(right), static_cast<win32::LONG>(bottom)});
   }
   return shape;
 }

@@ -9,9 +9,9 @@
 namespace cli {
 
 struct ShapeFile {
-  std::int32_t runs = 0;        // records in the file
-  std::int64_t runPixels = 0;   // their widths added up (overlaps counted twice)
-  win32::Region region;         // the union of the runs
+  std::int32_t runs = 0;       // records in the file
+  std::int64_t runPixels = 0;  // their widths added up (overlaps counted twice)
+  win32::Region region;        // the union of the runs
 };
 
 // Reads and checks the whole file first (throws rgnfile::RgpFormatError,

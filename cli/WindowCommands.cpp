@@ -41,9 +41,10 @@ bool HaveDisplay() {
 // A 1 x 1 white bitmap: the preview's picture when none is given. Its one pixel lies in
 // row 0, which no shape covers, so the whole shape shows the background colour.
 fs::path WriteBlankBitmap(const fs::path& folder) {
-  const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0,
-                               0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                               0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
+  const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0,    54,   0,    0, 0,  40,
+                               0,   0,   0,  1, 0, 0, 0, 1, 0, 0,    0,    1,    0, 24, 0,
+                               0,   0,   0,  0, 4, 0, 0, 0, 0, 0,    0,    0,    0, 0,  0,
+                               0,   0,   0,  0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
   const fs::path path = folder / "blank.bmp";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
   return path;
@@ -51,8 +52,8 @@ fs::path WriteBlankBitmap(const fs::path& folder) {
 
 }  // namespace
 
-int RunShow(const std::u16string& rgpPath, const std::u16string& bitmapPath, const Platform& platform,
-            int& argc, char** argv) {
+int RunShow(const std::u16string& rgpPath, const std::u16string& bitmapPath,
+            const Platform& platform, int& argc, char** argv) {
   if (!HaveDisplay()) throw x11::ForeignWindowError(x11::ForeignErrorKind::NoDisplay, "");
   ReadShapeFile(rgpPath);  // a bad file is told before any window opens
   std::shared_ptr<void> toolkit = platform.startWindows(argc, argv);
@@ -77,7 +78,8 @@ int RunShow(const std::u16string& rgpPath, const std::u16string& bitmapPath, con
 
 int RunApply(const ApplyRequest& request) {
   x11::ForeignDisplay display;
-  const x11::WindowId window = request.window ? display.ById(*request.window) : display.ByTitle(*request.title);
+  const x11::WindowId window =
+      request.window ? display.ById(*request.window) : display.ByTitle(*request.title);
   if (request.reset) {
     display.Reset(window);
     return 0;
@@ -86,9 +88,11 @@ int RunApply(const ApplyRequest& request) {
   // A shape with no pixel inside the window would make it vanish for good.
   int width = 0, height = 0;
   display.Size(window, width, height);
-  win32::Region inside(win32::RECT{-request.dx, -request.dy, width - request.dx, height - request.dy});
+  win32::Region inside(
+      win32::RECT{-request.dx, -request.dy, width - request.dx, height - request.dy});
   inside.Combine(shape.region, win32::RegionOp::And);
-  if (inside.IsEmpty()) throw shape::RgnShapeError(shape::RgnShapeErrorKind::EmptyShape, request.rgpPath);
+  if (inside.IsEmpty())
+    throw shape::RgnShapeError(shape::RgnShapeErrorKind::EmptyShape, request.rgpPath);
   display.Shape(window, shape.region.Rects(), request.dx, request.dy);
   return 0;
 }

@@ -10,11 +10,11 @@ namespace cli {
 
 // Shows the preview shaped by the file, with the bitmap as its picture (without one,
 // the shape shows in the preview's blue), until a click on it. Returns the exit status.
-int RunShow(const std::u16string& rgpPath, const std::u16string& bitmapPath, const Platform& platform,
-            int& argc, char** argv);
+int RunShow(const std::u16string& rgpPath, const std::u16string& bitmapPath,
+            const Platform& platform, int& argc, char** argv);
 
 struct ApplyRequest {
-  std::u16string rgpPath;          // empty with reset
+  std::u16string rgpPath;  // empty with reset
   std::optional<unsigned long> window;
   std::optional<std::string> title;
   int dx = 0, dy = 0;

@@ -7,10 +7,10 @@
 #include <string>
 
 enum class DialogErrorKind : std::int32_t {
-  Overflow = 6,      // a value does not fit its 16- or 32-bit field
-  OutOfMemory = 7,   // a buffer cannot be allocated
-  TypeMismatch = 13, // a text is not a number
-  NoObject = 91,     // no owner form
+  Overflow = 6,       // a value does not fit its 16- or 32-bit field
+  OutOfMemory = 7,    // a buffer cannot be allocated
+  TypeMismatch = 13,  // a text is not a number
+  NoObject = 91,      // no owner form
 };
 
 class DialogError : public std::runtime_error {

@@ -21,7 +21,9 @@ constexpr Message kMessages[] = {
     {20477, u"ファイル名が無効です。"},
     {20478, u"メモリ不足のために、リスト ボックスをサブクラス化できません。"},
     {24574, u"フォントが存在しません。"},
-    {28660, u"WIN.INI ファイル内の [devices] セクションに、必要なプリンタについてのエントリがありません。"},
+    {28660,
+     u"WIN.INI ファイル内の [devices] "
+     u"セクションに、必要なプリンタについてのエントリがありません。"},
     {28661, u"PrintDlg 関数が情報コンテキストを作成できません。"},
     {28662, u"DevMode データ構造と DevNames データ構造のデータが異なるプリンタを指しています。"},
     {28663, u"通常使うプリンタが設定されていません。"},
@@ -29,10 +31,14 @@ constexpr Message kMessages[] = {
     {28665, u"PrintDlg 関数を初期化できません。"},
     {28666, u"プリンタ ドライバが DevMode データ構造を初期化できません。"},
     {28667, u"PrintDlg 関数が、指定したプリンタ ドライバをロードできません。"},
-    {28668, u"PDReturnDefault フラグが設定されていますが、hDevMode フィールドまたは hDevNames フィールドが 0 ではありません。"},
+    {28668,
+     u"PDReturnDefault フラグが設定されていますが、hDevMode フィールドまたは hDevNames "
+     u"フィールドが 0 ではありません。"},
     {28669, u"CommonDialog 関数が WIN.INI の [devices] セクションの文字列を解析できません。"},
     {28670, u"必要なリソースを読み込めません。"},
-    {28671, u"PDReturnDefault フラグが設定されていますが、hDevMode フィールドまたは hDevNames フィールドが 0 ではありません。"},
+    {28671,
+     u"PDReturnDefault フラグが設定されていますが、hDevMode フィールドまたは hDevNames "
+     u"フィールドが 0 ではありません。"},
     {32751, u"Microsoft Windows のヘルプを呼び出せません。"},
     {32752, u"FileName プロパティまたは Filter プロパティにメモリを割り当てられません。"},
     {32755, u"[キャンセル] ボタンが選択されました。"},
@@ -129,7 +135,9 @@ void cCommonDlg::FontStrikethru(Boolean bolNewFontStrikethru) {
   m_FontStrikethru = bolNewFontStrikethru;
 }
 cCommonDlg::Boolean cCommonDlg::FontUnderline() const { return m_FontUnderline; }
-void cCommonDlg::FontUnderline(Boolean bolNewFontUnderline) { m_FontUnderline = bolNewFontUnderline; }
+void cCommonDlg::FontUnderline(Boolean bolNewFontUnderline) {
+  m_FontUnderline = bolNewFontUnderline;
+}
 std::int32_t cCommonDlg::Max() const { return m_Max; }
 void cCommonDlg::Max(std::int32_t lngNewMax) { m_Max = lngNewMax; }
 std::int32_t cCommonDlg::Min() const { return m_Min; }

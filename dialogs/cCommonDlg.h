@@ -191,16 +191,16 @@ class cCommonDlg {
 
   // State: one member per property, named m_ + the property's name. Values at creation
   // are set in Class_Initialize.
-  std::u16string m_Filter;        // empty
-  std::u16string m_DialogFilter;  // "All Files (*.*)" NUL "*.*" NUL
+  std::u16string m_Filter;         // empty
+  std::u16string m_DialogFilter;   // "All Files (*.*)" NUL "*.*" NUL
   std::int32_t m_MaxFileSize = 0;  // 255
-  std::u16string m_DialogTitle;   // "Open File"
-  std::u16string m_InitDir;       // current directory at creation
-  std::u16string m_FileName;      // empty
+  std::u16string m_DialogTitle;    // "Open File"
+  std::u16string m_InitDir;        // current directory at creation
+  std::u16string m_FileName;       // empty
   std::int16_t m_FilterIndex = 0;
   std::int32_t m_Flags = 0;
-  std::u16string m_DefaultExt;    // one NUL
-  std::u16string m_FileTitle;     // 254 spaces
+  std::u16string m_DefaultExt;  // one NUL
+  std::u16string m_FileTitle;   // 254 spaces
   std::int32_t m_Color = 0;
   std::u16string m_HtmlHelpFile;
   std::int32_t m_HtmlHelpCommand = 0;

@@ -32,7 +32,8 @@ void cCommonDlg::HelpKey(const std::u16string& strNewHelpKey) {
     text.push_back(static_cast<char>(c));
   }
   const std::size_t signs = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-  if (text.size() == signs) throw DialogError(DialogErrorKind::TypeMismatch, "HelpKey: not a number");
+  if (text.size() == signs)
+    throw DialogError(DialogErrorKind::TypeMismatch, "HelpKey: not a number");
   errno = 0;
   const long long value = std::strtoll(text.c_str(), nullptr, 10);
   if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {

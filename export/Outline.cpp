@@ -60,15 +60,19 @@ class Tracer {
     for (LONG y : lines) {
       const Band* above = BandEndingAt(y);
       const Band* below = BandStartingAt(y);
-      const std::span<const RECT> a = above ? rects_.subspan(above->first, above->last - above->first)
-                                            : std::span<const RECT>();
-      const std::span<const RECT> b = below ? rects_.subspan(below->first, below->last - below->first)
-                                            : std::span<const RECT>();
+      const std::span<const RECT> a = above
+                                          ? rects_.subspan(above->first, above->last - above->first)
+                                          : std::span<const RECT>();
+      const std::span<const RECT> b = below
+                                          ? rects_.subspan(below->first, below->last - below->first)
+                                          : std::span<const RECT>();
       Difference(b, a, [&](LONG x0, LONG x1) { rightward_.push_back({y, x0, x1}); });
       Difference(a, b, [&](LONG x0, LONG x1) { leftward_.push_back({y, x1, x0}); });
     }
     // Sorted by start vertex for the look-ups of the walk.
-    auto byStart = [](const HEdge& p, const HEdge& q) { return p.y != q.y ? p.y < q.y : p.from < q.from; };
+    auto byStart = [](const HEdge& p, const HEdge& q) {
+      return p.y != q.y ? p.y < q.y : p.from < q.from;
+    };
     std::sort(rightward_.begin(), rightward_.end(), byStart);
     std::sort(leftward_.begin(), leftward_.end(), byStart);
   }
@@ -96,11 +100,14 @@ class Tracer {
 
   const Band* BandStartingAt(LONG y) const {
     const auto it = std::lower_bound(byTop_.begin(), byTop_.end(), y);
-    return it != byTop_.end() && *it == y ? &bands_[static_cast<std::size_t>(it - byTop_.begin())] : nullptr;
+    return it != byTop_.end() && *it == y ? &bands_[static_cast<std::size_t>(it - byTop_.begin())]
+                                          : nullptr;
   }
   const Band* BandEndingAt(LONG y) const {
     const auto it = std::lower_bound(byBottom_.begin(), byBottom_.end(), y);
-    return it != byBottom_.end() && *it == y ? &bands_[static_cast<std::size_t>(it - byBottom_.begin())] : nullptr;
+    return it != byBottom_.end() && *it == y
+               ? &bands_[static_cast<std::size_t>(it - byBottom_.begin())]
+               : nullptr;
   }
 
   // Index of the band's rectangle whose left (or right) edge is x, or npos.
@@ -108,8 +115,9 @@ class Tracer {
     if (band == nullptr) return npos;
     const RECT* first = rects_.data() + band->first;
     const RECT* last = rects_.data() + band->last;
-    const RECT* it = left ? std::lower_bound(first, last, x, [](const RECT& r, LONG v) { return r.left < v; })
-                          : std::lower_bound(first, last, x, [](const RECT& r, LONG v) { return r.right < v; });
+    const RECT* it =
+        left ? std::lower_bound(first, last, x, [](const RECT& r, LONG v) { return r.left < v; })
+             : std::lower_bound(first, last, x, [](const RECT& r, LONG v) { return r.right < v; });
     if (it == last || (left ? it->left : it->right) != x) return npos;
     return static_cast<std::size_t>(it - rects_.data());
   }

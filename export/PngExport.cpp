@@ -34,8 +34,9 @@ std::string PngBytes(const ExportShape& shape, bool alpha) {
   } guard{png, info};
   if (info == nullptr) throw std::runtime_error("png: out of memory");
   png_set_write_fn(png, &out, Append, NoFlush);
-  png_set_IHDR(png, info, width, height, alpha ? 8 : 1, alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, alpha ? 8 : 1,
+               alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
 
   const std::size_t rowBytes = alpha ? std::size_t(width) * 2 : (std::size_t(width) + 7) / 8;

@@ -10,7 +10,8 @@ namespace rgnexport {
 std::string XbmName(const std::string& stem) {
   std::string name;
   for (unsigned char c : stem) name += std::isalnum(c) && c < 0x80 ? char(c) : '_';
-  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) name.insert(name.begin(), '_');
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+    name.insert(name.begin(), '_');
   return name;
 }
 
@@ -27,7 +28,8 @@ std::string XbmText(const ExportShape& shape, const std::string& name) {
     std::fill(row.begin(), row.end(), 0);
     for (std::size_t i = first; i < last; ++i)
       for (win32::LONG x = shape.rects[i].left; x < shape.rects[i].right; ++x)
-        row[static_cast<std::size_t>(x) / 8] |= static_cast<unsigned char>(1u << (x % 8));  // leftmost in bit 0
+        row[static_cast<std::size_t>(x) / 8] |=
+            static_cast<unsigned char>(1u << (x % 8));  // leftmost in bit 0
     for (unsigned char byte : row) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "0x%02x", byte);

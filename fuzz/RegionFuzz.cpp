@@ -197,8 +197,8 @@ class Program {
       default: want = pa; break;  // RGN_COPY
     }
     Model& d = models_[std::size_t(slot)];
-    const int kind = CombineRgn(d.handle, models_[std::size_t(a)].handle,
-                                models_[std::size_t(b)].handle, mode);
+    const int kind =
+        CombineRgn(d.handle, models_[std::size_t(a)].handle, models_[std::size_t(b)].handle, mode);
     d.px = want;
     if (kind != KindOf(want)) Fail("kind after a combine", slot);
   }

@@ -90,17 +90,12 @@ void CheckOutcome(const Outcome& o, std::string_view text, std::int32_t capacity
     return;
   }
   switch (o.kind) {
-    case RgpErrorKind::NoRecord:
-      Check(o.line == 0);
-      break;
+    case RgpErrorKind::NoRecord: Check(o.line == 0); break;
     case RgpErrorKind::MalformedField:
     case RgpErrorKind::NumberOutOfRange:
     case RgpErrorKind::IncompleteRecord:
-    case RgpErrorKind::TooManyRecords:
-      Check(o.line >= 1 && o.line <= LinesIn(text));
-      break;
-    default:
-      std::abort();
+    case RgpErrorKind::TooManyRecords: Check(o.line >= 1 && o.line <= LinesIn(text)); break;
+    default: std::abort();
   }
 }
 

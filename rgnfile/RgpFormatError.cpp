@@ -26,6 +26,9 @@ std::string Describe(RgpErrorKind kind, std::int64_t line, const std::u16string&
 }  // namespace
 
 RgpFormatError::RgpFormatError(RgpErrorKind kind_, std::int64_t line_, std::u16string path_)
-    : std::runtime_error(Describe(kind_, line_, path_)), kind(kind_), line(line_), path(std::move(path_)) {}
+    : std::runtime_error(Describe(kind_, line_, path_)),
+      kind(kind_),
+      line(line_),
+      path(std::move(path_)) {}
 
 }  // namespace rgnfile

@@ -27,19 +27,22 @@ inline std::uint32_t Span(int a, int b) {  // bits a..b-1
 }
 
 // Reads the field p[a..b); false when it is not a sign position and 1 to 8 digits.
-inline bool Field(const char* p, int a, int b, std::uint32_t digit, std::uint32_t sign, std::int32_t& value) {
+inline bool Field(const char* p, int a, int b, std::uint32_t digit, std::uint32_t sign,
+                  std::int32_t& value) {
   const int lead = ((sign >> a) & 1) ? 1 : 0;
   const int first = a + lead;
   const int n = b - first;
   if (n < 1 || n > 8 || (Span(first, b) & ~digit) != 0) return false;
   const std::uint32_t magnitude = Digits8(p + first, n);
-  value = p[a] == '-' ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+  value =
+      p[a] == '-' ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
   return true;
 }
 
 // Bit i set when byte i of v is c.
 RGN_AVX2 inline std::uint32_t Match(__m256i v, char c) {
-  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(c))));
+  return static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(c))));
 }
 
 }  // namespace
@@ -63,8 +66,8 @@ RGN_AVX2 std::size_t ParseWriterLine(const char* p, RunRec& run) {
   const int s2 = static_cast<int>(_tzcnt_u32(_blsr_u32(semi)));
   const int end = cr ? e - 1 : e;
   const __m256i values = _mm256_xor_si256(v, _mm256_set1_epi8(0x30));
-  const std::uint32_t digit = static_cast<std::uint32_t>(
-      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(values, _mm256_set1_epi8(9)), values)));
+  const std::uint32_t digit = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+      _mm256_cmpeq_epi8(_mm256_min_epu8(values, _mm256_set1_epi8(9)), values)));
   const std::uint32_t sign = Match(v, ' ') | Match(v, '-');
   RunRec r;
   if (!Field(p, 0, s1, digit, sign, r.X) || !Field(p, s1 + 1, s2, digit, sign, r.Y) ||

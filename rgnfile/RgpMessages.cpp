@@ -41,10 +41,8 @@ std::u16string RgpFormatMessage(const RgpFormatError& error) {
   const std::u16string file = u"リージョンプロジェクトファイル「" + error.path + u"」";
   const std::u16string line = Decimal(error.line);
   switch (error.kind) {
-    case RgpErrorKind::NoRecord:
-      return file + u"にはリージョンのデータがありません。";
-    case RgpErrorKind::MalformedField:
-      return file + u"の " + line + u" 行目が正しくありません。";
+    case RgpErrorKind::NoRecord: return file + u"にはリージョンのデータがありません。";
+    case RgpErrorKind::MalformedField: return file + u"の " + line + u" 行目が正しくありません。";
     case RgpErrorKind::NumberOutOfRange:
       return file + u"の " + line + u" 行目の数値が大きすぎます。";
     case RgpErrorKind::IncompleteRecord:

@@ -49,7 +49,8 @@ const char* RgpParser::FastField(const char* p) {
   // value, or it plus 6, reaches 16. Only the first such byte counts, so a carry into
   // later bytes does no harm.
   const std::uint64_t values = chunk ^ 0x3030303030303030ULL;
-  const std::uint64_t nonDigit = (values | (values + 0x0606060606060606ULL)) & 0xF0F0F0F0F0F0F0F0ULL;
+  const std::uint64_t nonDigit =
+      (values | (values + 0x0606060606060606ULL)) & 0xF0F0F0F0F0F0F0F0ULL;
   if (nonDigit == 0) return p;  // 8 digits or more
   const int digits = __builtin_ctzll(nonDigit) / 8;
   if (digits == 0) return p;
@@ -182,7 +183,8 @@ void RgpParser::Finish() {
     phase_ = Phase::After;
   }
   if (phase_ == Phase::Sign || phase_ == Phase::AwaitLf) Fail(RgpErrorKind::MalformedField);
-  if (field_ != 0 || afterSeparator_) throw RgpFormatError(RgpErrorKind::IncompleteRecord, recordLine_);
+  if (field_ != 0 || afterSeparator_)
+    throw RgpFormatError(RgpErrorKind::IncompleteRecord, recordLine_);
   if (count_ == 0) throw RgpFormatError(RgpErrorKind::NoRecord, 0);
 }
 

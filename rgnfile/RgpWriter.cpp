@@ -19,7 +19,8 @@ struct DigitTable {
     for (int v = 0; v < 10000; ++v) {
       int len = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
       length[v] = static_cast<std::uint8_t>(len);
-      for (int i = len - 1, r = v; i >= 0; --i, r /= 10) digits[v][i] = static_cast<char>('0' + r % 10);
+      for (int i = len - 1, r = v; i >= 0; --i, r /= 10)
+        digits[v][i] = static_cast<char>('0' + r % 10);
       for (int i = 3, r = v; i >= 0; --i, r /= 10) padded[v][i] = static_cast<char>('0' + r % 10);
     }
   }

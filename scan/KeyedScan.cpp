@@ -11,7 +11,9 @@ namespace {
 class BackgroundTest {
  public:
   explicit BackgroundTest(const KeyOptions& o)
-      : keys_(o.keys), tolerance_(o.tolerance), alphaBelow_(static_cast<std::uint32_t>(o.alphaBelow)) {}
+      : keys_(o.keys),
+        tolerance_(o.tolerance),
+        alphaBelow_(static_cast<std::uint32_t>(o.alphaBelow)) {}
 
   bool operator()(std::uint32_t argb) const {
     if ((argb >> 24) < alphaBelow_) return true;
@@ -80,7 +82,8 @@ RowSpans DropRowsAbove(RowSpans set, std::int32_t firstRow) {
   out.firstRow = firstRow;
   out.spans.assign(set.spans.begin() + static_cast<std::ptrdiff_t>(cut), set.spans.end());
   out.rowStart.clear();
-  for (std::size_t r = skip; r < set.rowStart.size(); ++r) out.rowStart.push_back(set.rowStart[r] - cut);
+  for (std::size_t r = skip; r < set.rowStart.size(); ++r)
+    out.rowStart.push_back(set.rowStart[r] - cut);
   return out;
 }
 
@@ -109,7 +112,8 @@ ScanStatus KeyedScan(const PixelView& view, const KeyOptions& options, rgnfile::
 
   if (options.minIsland > 1) {
     const Pieces pieces = FindPieces(shape, first, height - 1, first, width);
-    shape = Filter(shape, pieces, [&](std::uint32_t l) { return pieces.area[l] >= options.minIsland; });
+    shape =
+        Filter(shape, pieces, [&](std::uint32_t l) { return pieces.area[l] >= options.minIsland; });
   }
   if (options.fillHoles > 1) {
     RowSpans holes = Complement(shape, first, width);

@@ -39,9 +39,11 @@ inline unsigned Starts8(const PixelRec* p) {
 inline void StoreStarts8(std::int32_t* out, unsigned m, std::int32_t i) {
   const __m128i base = _mm_set1_epi32(i);
   auto* o = reinterpret_cast<__m128i*>(out);
-  _mm_storeu_si128(o, _mm_add_epi32(base, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.index[m]))));
-  _mm_storeu_si128(o + 1,
-                   _mm_add_epi32(base, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.index[m] + 4))));
+  _mm_storeu_si128(
+      o, _mm_add_epi32(base, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.index[m]))));
+  _mm_storeu_si128(
+      o + 1, _mm_add_epi32(
+                 base, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.index[m] + 4))));
 }
 
 inline unsigned Count8(unsigned m) { return kCompress.count[m]; }

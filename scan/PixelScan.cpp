@@ -22,8 +22,9 @@ constexpr std::int32_t kWords = kChunk / 64;
 // written once per scan and far larger than the caches.
 inline void StorePixel(PixelRec* slot, std::int32_t x, std::int32_t y) {
 #if defined(__SSE2__) && defined(__x86_64__)
-  const auto packed = static_cast<long long>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(y)) << 32) |
-                                             static_cast<std::uint32_t>(x));
+  const auto packed =
+      static_cast<long long>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(y)) << 32) |
+                             static_cast<std::uint32_t>(x));
   _mm_stream_si64(reinterpret_cast<long long*>(slot), packed);
 #else
   *slot = PixelRec{x, y};
@@ -47,8 +48,9 @@ inline std::uint64_t ShapeBits64(const std::uint32_t* p) {
   std::uint64_t whites = 0;
   for (int g = 0; g < 8; ++g) {
     const std::uint32_t* q = p + 8 * g;
-    const std::uint32_t byte = white(q[0]) | white(q[1]) << 1 | white(q[2]) << 2 | white(q[3]) << 3 |
-                               white(q[4]) << 4 | white(q[5]) << 5 | white(q[6]) << 6 | white(q[7]) << 7;
+    const std::uint32_t byte = white(q[0]) | white(q[1]) << 1 | white(q[2]) << 2 |
+                               white(q[3]) << 3 | white(q[4]) << 4 | white(q[5]) << 5 |
+                               white(q[6]) << 6 | white(q[7]) << 7;
     whites |= static_cast<std::uint64_t>(byte) << (8 * g);
   }
   return ~whites;
@@ -121,14 +123,16 @@ void ChunkFast(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::
   for (std::int32_t w = 0; w < nWords; ++w) {
     const std::uint64_t bits = words[w];
     const std::int32_t base = x0 + 64 * w;
-    for (std::uint64_t b = bits; b; b &= b - 1) StorePixel(&pixels[++count], base + __builtin_ctzll(b), y);
+    for (std::uint64_t b = bits; b; b &= b - 1)
+      StorePixel(&pixels[++count], base + __builtin_ctzll(b), y);
     if constexpr (kRuns) {
       const std::uint64_t before = (bits << 1) | (open ? 1 : 0);  // bit i: pixel i - 1 is shape
       std::uint64_t starts = bits & ~before;
       // A white pixel behind shape ends a run; bits past the chunk's end are 0, so the
       // chunk's end is never taken for one.
       const std::int32_t valid = std::min<std::int32_t>(64, x1 - base);
-      const std::uint64_t inside = valid == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << valid) - 1;
+      const std::uint64_t inside =
+          valid == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << valid) - 1;
       std::uint64_t ends = ~bits & before & inside;
       // Starts and ends alternate: an open run ends first, then each start meets the
       // next end, and only the last start may stay open.

@@ -44,20 +44,22 @@ bool CpuHasAvx2();
 // Scan row[x0..x1) of row y (x1 - x0 <= kChunk) into the lists; `open` says whether
 // a run is open at x0 and afterwards at x1. Each may store up to 8 candidate slots
 // past the last pixel found (the caller checks the room).
-void ChunkAvx2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y, bool& open,
-               ScanLists& l);
-void ChunkSse2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y, bool& open,
-               ScanLists& l);
+void ChunkAvx2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y,
+               bool& open, ScanLists& l);
+void ChunkSse2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y,
+               bool& open, ScanLists& l);
 
 // The merge rule for one pixel: it starts a run unless it lies right of its predecessor
 // in the same row (compared in unsigned arithmetic, so no value overflows).
 inline bool StartsRun(const PixelRec& prev, const PixelRec& p) {
-  return !((static_cast<std::uint32_t>(prev.X) + 1 == static_cast<std::uint32_t>(p.X)) & (prev.Y == p.Y));
+  return !((static_cast<std::uint32_t>(prev.X) + 1 == static_cast<std::uint32_t>(p.X)) &
+           (prev.Y == p.Y));
 }
 
 // Adds `by` pixels to a run's width (wrapping, as the merge of odd input may).
 inline void Widen(rgnfile::RunRec& run, std::int32_t by) {
-  run.Width = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.Width) + static_cast<std::uint32_t>(by));
+  run.Width = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.Width) +
+                                        static_cast<std::uint32_t>(by));
 }
 
 // MergeRuns with a vector kernel (call only when it is available): the pixels that

@@ -26,7 +26,8 @@ RGN_AVX2 inline unsigned Mask8(const std::uint32_t* p) {
 
 RGN_AVX2 inline unsigned MaskTail(const std::uint32_t* p, std::int32_t n) {
   unsigned m = 0;
-  for (std::int32_t i = 0; i < n; ++i) m |= static_cast<unsigned>((p[i] & 0x00FFFFFF) != 0x00FFFFFF) << i;
+  for (std::int32_t i = 0; i < n; ++i)
+    m |= static_cast<unsigned>((p[i] & 0x00FFFFFF) != 0x00FFFFFF) << i;
   return m;
 }
 
@@ -47,7 +48,8 @@ RGN_AVX2 inline unsigned Count8(unsigned m) { return static_cast<unsigned>(_mm_p
 // Stores base + bit for the set bits of m at out[0..8).
 RGN_AVX2 inline void StoreColumns8(std::int32_t* out, unsigned m, std::int32_t base) {
   const __m256i idx = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompress.index[m]));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi32(_mm256_set1_epi32(base), idx));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      _mm256_add_epi32(_mm256_set1_epi32(base), idx));
 }
 
 }  // namespace
@@ -58,8 +60,8 @@ bool CpuHasAvx2() {
   return has;
 }
 
-RGN_AVX2 void ChunkAvx2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y, bool& open,
-                        ScanLists& l) {
+RGN_AVX2 void ChunkAvx2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y,
+                        bool& open, ScanLists& l) {
 #include "scan/ShapeChunkBody.inc"
 }
 

@@ -18,7 +18,8 @@ namespace {
 inline unsigned White4(const std::uint32_t* p) {
   const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(v, colour), colour))));
+  return static_cast<unsigned>(
+      _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(v, colour), colour))));
 }
 
 // Shape mask of 8 pixels: bit i set when p[i] is not white.
@@ -26,7 +27,8 @@ inline unsigned Mask8(const std::uint32_t* p) { return ~(White4(p) | White4(p + 
 
 inline unsigned MaskTail(const std::uint32_t* p, std::int32_t n) {
   unsigned m = 0;
-  for (std::int32_t i = 0; i < n; ++i) m |= static_cast<unsigned>((p[i] & 0x00FFFFFF) != 0x00FFFFFF) << i;
+  for (std::int32_t i = 0; i < n; ++i)
+    m |= static_cast<unsigned>((p[i] & 0x00FFFFFF) != 0x00FFFFFF) << i;
   return m;
 }
 
@@ -34,8 +36,10 @@ inline unsigned MaskTail(const std::uint32_t* p, std::int32_t n) {
 inline void StorePixels8(PixelRec* out, unsigned m, std::int32_t base, std::int32_t y) {
   const __m128i b = _mm_set1_epi32(base);
   const __m128i ys = _mm_set1_epi32(y);
-  const __m128i xs0 = _mm_add_epi32(b, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.index[m])));
-  const __m128i xs1 = _mm_add_epi32(b, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.index[m] + 4)));
+  const __m128i xs0 =
+      _mm_add_epi32(b, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.index[m])));
+  const __m128i xs1 =
+      _mm_add_epi32(b, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.index[m] + 4)));
   auto* o = reinterpret_cast<__m128i*>(out);
   _mm_storeu_si128(o, _mm_unpacklo_epi32(xs0, ys));      // x0 y0 x1 y1
   _mm_storeu_si128(o + 1, _mm_unpackhi_epi32(xs0, ys));  // x2 y2 x3 y3
@@ -50,14 +54,17 @@ inline unsigned Count8(unsigned m) { return kCompress.count[m]; }
 inline void StoreColumns8(std::int32_t* out, unsigned m, std::int32_t base) {
   const __m128i b = _mm_set1_epi32(base);
   auto* o = reinterpret_cast<__m128i*>(out);
-  _mm_storeu_si128(o, _mm_add_epi32(b, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.index[m]))));
-  _mm_storeu_si128(o + 1, _mm_add_epi32(b, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.index[m] + 4))));
+  _mm_storeu_si128(
+      o, _mm_add_epi32(b, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.index[m]))));
+  _mm_storeu_si128(
+      o + 1,
+      _mm_add_epi32(b, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.index[m] + 4))));
 }
 
 }  // namespace
 
-void ChunkSse2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y, bool& open,
-               ScanLists& l) {
+void ChunkSse2(const std::uint32_t* row, std::int32_t x0, std::int32_t x1, std::int32_t y,
+               bool& open, ScanLists& l) {
 #include "scan/ShapeChunkBody.inc"
 }
 

@@ -3,7 +3,7 @@
 #   scripts/check-style.sh              every tracked .cpp/.h/.inc file
 #   scripts/check-style.sh FILE...      only these
 #   scripts/check-style.sh --fix [FILE...]   reformat in place instead
-# Not part of ./test: the whole tree is formatted in one commit first.
+# ./test runs it first: a file that differs fails the run.
 set -euo pipefail
 RGN_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$RGN_ROOT/scripts/setup.sh"

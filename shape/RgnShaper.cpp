@@ -64,11 +64,11 @@ namespace detail {
 // One rectangle of one pixel height per run, joined in file order. Kept out of line and
 // out of interprocedural optimisation, so every program that links it (the benchmarks
 // too) runs the same machine code for the loop.
-[[gnu::noipa]] void BuildShapeRgn(const rgnfile::RunRec* table, std::int32_t n,
-                                  std::int32_t dx, std::int32_t dy) {
+[[gnu::noipa]] void BuildShapeRgn(const rgnfile::RunRec* table, std::int32_t n, std::int32_t dx,
+                                  std::int32_t dy) {
   const auto& first = table[1];
-  g_shapeRgn = CreateRectRgn(dx + first.X, dy + first.Y, dx + first.X + first.Width,
-                             dy + first.Y + 1);
+  g_shapeRgn =
+      CreateRectRgn(dx + first.X, dy + first.Y, dx + first.X + first.Width, dy + first.Y + 1);
   // The handle in a local: the module's variable may be seen by other code, so the
   // loop would load it again after every call that stores memory.
   const HRGN shape = g_shapeRgn;

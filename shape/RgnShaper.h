@@ -41,8 +41,7 @@ namespace detail {
 // Steps of ApplyRgnFile, for the benchmarks: makes ShapeRgn() the union of the run
 // rectangles of table[1..n] (n >= 1, coordinates checked), each moved by (dx, dy), with
 // one CreateRectRgn, CombineRgn and DeleteObject per run after the first, in order.
-void BuildShapeRgn(const rgnfile::RunRec* table, std::int32_t n, std::int32_t dx,
-                   std::int32_t dy);
+void BuildShapeRgn(const rgnfile::RunRec* table, std::int32_t n, std::int32_t dx, std::int32_t dy);
 }  // namespace detail
 
 }  // namespace shape::RgnShaper

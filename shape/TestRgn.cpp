@@ -6,8 +6,8 @@ namespace shape {
 
 TestRgn::TestRgn() {
   Caption(u"TestRgn");
-  BackColor(0x00FF0000);        // blue, where the picture does not reach
-  SetClientSize(8640, 6990);    // 576 x 466 pixels at 15 twips per pixel
+  BackColor(0x00FF0000);      // blue, where the picture does not reach
+  SetClientSize(8640, 6990);  // 576 x 466 pixels at 15 twips per pixel
   StartUpPosition(forms::StartUpPositionKind::WindowsDefault);
 }
 

@@ -3,9 +3,9 @@
 // process); peak memory of one large sparse bitmap by size; SVG export of a 250,000-run
 // noise shape beside the JSON rectangle list.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -60,7 +60,8 @@ void WriteBitmap1(const fs::path& path, int w, int h, Black black) {
   for (int y = h - 1; y >= 0; --y) {
     std::fill(row.begin(), row.end(), static_cast<char>(0xFF));
     for (int x = 0; x < w; ++x)
-      if (black(x, y)) row[static_cast<std::size_t>(x) / 8] &= static_cast<char>(~(0x80 >> (x % 8)));
+      if (black(x, y))
+        row[static_cast<std::size_t>(x) / 8] &= static_cast<char>(~(0x80 >> (x % 8)));
     out.write(row.data(), static_cast<std::streamsize>(row.size()));
   }
 }
@@ -121,7 +122,9 @@ void BM_BatchScan(benchmark::State& state) {
 BENCHMARK(BM_BatchScan)
     ->ArgNames({"jobs", "shm"})
     ->ArgsProduct({{1, 2, 4, 8, 0}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // Runs rgnform with `args`; returns its exit status and peak resident memory (KiB).
 int Spawn(const std::vector<std::string>& args, long* maxRssKiB = nullptr) {
@@ -181,8 +184,14 @@ void BM_LargeSparsePeakMemory(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_LargeSparsePeakMemory)
-    ->Args({2000, 0})->Args({4000, 0})->Args({8000, 0})->Args({8000, 1})->Args({16000, 0})
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    ->Args({2000, 0})
+    ->Args({4000, 0})
+    ->Args({8000, 0})
+    ->Args({8000, 1})
+    ->Args({16000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The region of 250,000 runs of random noise (each pixel shape with probability 1/2).
 const win32::Region& NoiseRegion(std::int32_t& runs) {

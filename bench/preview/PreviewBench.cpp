@@ -37,11 +37,11 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kSide = 1000;
-constexpr int kClientDx = 4, kClientDy = 22;      // the layer's frame offsets
-constexpr int kText2X = 168, kText2Y = 97;        // the bitmap path field
+constexpr int kClientDx = 4, kClientDy = 22;       // the layer's frame offsets
+constexpr int kText2X = 168, kText2Y = 97;         // the bitmap path field
 constexpr int kCommand4X = 164, kCommand4Y = 188;  // テスト表示
 constexpr int kIdleX = 40, kIdleY = 240;           // a spot of the main window that does nothing
-constexpr std::uint32_t kShape = 0x00A06020;      // 0x00BBGGRR: a blue the screen shows exactly
+constexpr std::uint32_t kShape = 0x00A06020;       // 0x00BBGGRR: a blue the screen shows exactly
 
 Display* Dpy() {
   static Display* d = XOpenDisplay(nullptr);
@@ -61,8 +61,8 @@ unsigned long ScreenPixel(int x, int y) {
 // The pointer to (x, y) of the screen, as a person would move it (XTEST).
 void MovePointer(int x, int y) {
   xcb_connection_t* c = XGetXCBConnection(Dpy());
-  xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME,
-                      DefaultRootWindow(Dpy()), std::int16_t(x), std::int16_t(y), 0);
+  xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, DefaultRootWindow(Dpy()),
+                      std::int16_t(x), std::int16_t(y), 0);
   xcb_flush(c);
   XSync(Dpy(), False);
 }
@@ -253,8 +253,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const double noise = get("BM_ClickToPaintedNoise"), disc = get("BM_ClickToPaintedDisc");
     const double click = get("BM_FloorIdleClick");
     std::printf("\nthis run (wall clock, ms):\n");
-    std::printf("  click -> painted, noise   %8.1f  (less the click floor %8.1f)\n", noise, noise - click);
-    std::printf("  click -> painted, disc    %8.1f  (less the click floor %8.1f)\n", disc, disc - click);
+    std::printf("  click -> painted, noise   %8.1f  (less the click floor %8.1f)\n", noise,
+                noise - click);
+    std::printf("  click -> painted, disc    %8.1f  (less the click floor %8.1f)\n", disc,
+                disc - click);
     std::printf("  noise / disc              %8.2f  (floors taken off %8.2f)\n", noise / disc,
                 (noise - click) / (disc - click));
     std::printf("  close -> end + round trip %8.1f  of which the server round trip %8.1f\n",

@@ -29,9 +29,13 @@ namespace {
 
 using rgnbench::Run;
 
-int Dx() { return win32::GetSystemMetrics(win32::SM_CXBORDER) + win32::GetSystemMetrics(win32::SM_CXDLGFRAME); }
+int Dx() {
+  return win32::GetSystemMetrics(win32::SM_CXBORDER) +
+         win32::GetSystemMetrics(win32::SM_CXDLGFRAME);
+}
 int Dy() {
-  return win32::GetSystemMetrics(win32::SM_CYCAPTION) + win32::GetSystemMetrics(win32::SM_CYBORDER) +
+  return win32::GetSystemMetrics(win32::SM_CYCAPTION) +
+         win32::GetSystemMetrics(win32::SM_CYBORDER) +
          win32::GetSystemMetrics(win32::SM_CYDLGFRAME);
 }
 
@@ -72,7 +76,8 @@ void BM_MemoryPass(benchmark::State& state) {
   const RecordTable& t = Records(std::size_t(state.range(0)));
   for (auto _ : state) {
     std::int64_t sum = 0;
-    for (std::int32_t i = 1; i <= t.n; ++i) sum += t.table[std::size_t(i)].X + t.table[std::size_t(i)].Width;
+    for (std::int32_t i = 1; i <= t.n; ++i)
+      sum += t.table[std::size_t(i)].X + t.table[std::size_t(i)].Width;
     benchmark::DoNotOptimize(sum);
   }
   SetPerRun(state, std::size_t(t.n));
@@ -107,7 +112,9 @@ void ProgramBuild(benchmark::State& state, const RecordTable& t) {
   SetPerRun(state, std::size_t(t.n));
 }
 
-void BM_ProgramBuild(benchmark::State& state) { ProgramBuild(state, Records(std::size_t(state.range(0)))); }
+void BM_ProgramBuild(benchmark::State& state) {
+  ProgramBuild(state, Records(std::size_t(state.range(0))));
+}
 
 void BM_ProgramBuildShuffled(benchmark::State& state) {
   ProgramBuild(state, Records(std::size_t(state.range(0)), true));
@@ -181,7 +188,8 @@ void VisibilityCheck(benchmark::State& state, bool search) {
     if (search) {
       shows = win32::RectInRegion(shape, &bounds) != 0;
     } else {
-      const win32::HRGN box = win32::CreateRectRgn(bounds.left, bounds.top, bounds.right, bounds.bottom);
+      const win32::HRGN box =
+          win32::CreateRectRgn(bounds.left, bounds.top, bounds.right, bounds.bottom);
       const win32::HRGN visible = win32::CreateRectRgn(0, 0, 0, 0);
       shows = win32::CombineRgn(visible, shape, box, win32::RGN_AND) > win32::NULLREGION;
       win32::DeleteObject(box);
@@ -197,12 +205,21 @@ void BM_VisibleByAnd(benchmark::State& state) { VisibilityCheck(state, false); }
 constexpr std::int64_t k250k = 250000;
 BENCHMARK(BM_MemoryPass)->Arg(k250k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyRuns)->Arg(k250k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProgramBuild)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(k250k)->Arg(1000000)
+BENCHMARK(BM_ProgramBuild)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(k250k)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InlineLoop)->Arg(k250k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QRegionPlus)->Arg(k250k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanBulk)->Arg(k250k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProgramBuildShuffled)->Arg(10000)->Arg(100000)->Arg(k250k)->Arg(1000000)
+BENCHMARK(BM_ProgramBuildShuffled)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(k250k)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisibleSearch)->Arg(k250k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VisibleByAnd)->Arg(k250k)->Unit(benchmark::kMicrosecond);

@@ -50,7 +50,8 @@ std::vector<RunRec>& Table() {
 }
 
 void Bytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(Text().size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(Text().size()));
 }
 
 void BM_WriteRgpFile(benchmark::State& state) {
@@ -98,7 +99,8 @@ void BM_ReadFscanf(benchmark::State& state) {
     std::FILE* f = std::fopen(Path().c_str(), "rb");
     n = 0;
     RunRec r{};
-    while (n < kTableLast && std::fscanf(f, "%d;%d;%d", &r.X, &r.Y, &r.Width) == 3) Table()[++n] = r;
+    while (n < kTableLast && std::fscanf(f, "%d;%d;%d", &r.X, &r.Y, &r.Width) == 3)
+      Table()[++n] = r;
     std::fclose(f);
     benchmark::DoNotOptimize(Table().data());
   }

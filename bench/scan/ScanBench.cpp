@@ -66,9 +66,9 @@ class KernelScope {
 };
 
 void Finish(benchmark::State& state, std::int32_t runs) {
-  state.counters["pixel"] = benchmark::Counter(double(kSide) * kSide,
-                                               benchmark::Counter::kIsIterationInvariantRate |
-                                                   benchmark::Counter::kInvert);
+  state.counters["pixel"] =
+      benchmark::Counter(double(kSide) * kSide, benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
   state.counters["runs"] = runs;
   state.SetLabel(state.range(0) == 0 ? "disc" : "noise");
 }
@@ -159,9 +159,9 @@ void BM_CollectOnly(benchmark::State& state, Kernel kernel) {
   Finish(state, 0);
 }
 
-#define RGN_EACH_KERNEL(bm)                                                                         \
-  BENCHMARK_CAPTURE(bm, avx2, Kernel::Avx2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);         \
-  BENCHMARK_CAPTURE(bm, sse2, Kernel::Sse2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);         \
+#define RGN_EACH_KERNEL(bm)                                                                 \
+  BENCHMARK_CAPTURE(bm, avx2, Kernel::Avx2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK_CAPTURE(bm, sse2, Kernel::Sse2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond); \
   BENCHMARK_CAPTURE(bm, portable, Kernel::Portable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 RGN_EACH_KERNEL(BM_ScanDecoded);
 RGN_EACH_KERNEL(BM_CollectThenMerge);

@@ -5,13 +5,13 @@
 // does, and the build is the shaper's own loop.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
-#include <unistd.h>
 
 #include <QtGlobal>
 
@@ -86,8 +86,8 @@ struct Fixture {
         const unsigned char v = (rng() & 1) ? 0 : 255;
         for (int c = 0; c < 3; ++c) bytes[54 + std::size_t(y) * stride + x * 3 + c] = v;
       }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 
   // The shaper's own build (the same machine code as in the program).

@@ -50,9 +50,18 @@ std::u16string HelpPage() { return forms::AppPath() + u"/dialogdemo_help.html"; 
 }  // namespace
 
 DemoForm::DemoForm()
-    : ColorButton(*this), FontButton(*this), PrintButton(*this), HelpButton(*this),
-      HtmlHelpButton(*this), CancelErrorCheck(*this), ActionLabel(*this), ActionText(*this),
-      ActionButton(*this), ColorLabel(*this), ColorSwatch(*this), Report(*this) {
+    : ColorButton(*this),
+      FontButton(*this),
+      PrintButton(*this),
+      HelpButton(*this),
+      HtmlHelpButton(*this),
+      CancelErrorCheck(*this),
+      ActionLabel(*this),
+      ActionText(*this),
+      ActionButton(*this),
+      ColorLabel(*this),
+      ColorSwatch(*this),
+      Report(*this) {
   Caption(kCaption);
   MaxButton(forms::False);
   SetClientSize(7800, 4560);
@@ -67,7 +76,8 @@ DemoForm::DemoForm()
   HelpButton.Caption(u"ヘルプ");
   HtmlHelpButton.Caption(u"HTML ヘルプ");
   forms::Single top = 120;
-  for (forms::CommandButton* b : {&ColorButton, &FontButton, &PrintButton, &HelpButton, &HtmlHelpButton}) {
+  for (forms::CommandButton* b :
+       {&ColorButton, &FontButton, &PrintButton, &HelpButton, &HtmlHelpButton}) {
     b->Move(120, top, 1800, 375);
     top += 480;
   }
@@ -87,8 +97,8 @@ DemoForm::DemoForm()
   Report.Move(2160, 120, 5520, 4320);
   std::int16_t tab = 0;
   for (forms::Control* c : std::initializer_list<forms::Control*>{
-           &ColorButton, &FontButton, &PrintButton, &HelpButton, &HtmlHelpButton,
-           &CancelErrorCheck, &ActionLabel, &ActionText, &ActionButton}) {
+           &ColorButton, &FontButton, &PrintButton, &HelpButton, &HtmlHelpButton, &CancelErrorCheck,
+           &ActionLabel, &ActionText, &ActionButton}) {
     c->TabIndex(tab++);
   }
 

@@ -30,7 +30,8 @@ constexpr std::uint32_t kErrorBox = forms::MsgBoxStyle::OkOnly | forms::MsgBoxSt
 std::string BitmapBeside(const std::string& rgp) {
   std::filesystem::path stem(rgp);
   stem.replace_extension();
-  for (const char* ext : {".bmp", ".BMP", ".png", ".PNG", ".gif", ".GIF", ".jpg", ".JPG", ".jpeg"}) {
+  for (const char* ext :
+       {".bmp", ".BMP", ".png", ".PNG", ".gif", ".GIF", ".jpg", ".JPG", ".jpeg"}) {
     std::filesystem::path candidate = stem;
     candidate += ext;
     std::error_code error;

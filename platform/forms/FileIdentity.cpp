@@ -8,7 +8,8 @@ namespace forms {
 
 bool SameFile(const std::u16string& a, const std::u16string& b) {
   if (a.empty() || b.empty()) return false;
-  struct ::stat sa {}, sb {};
+  struct ::stat sa {
+  }, sb{};
   if (::stat(ToUtf8(a).c_str(), &sa) != 0 || ::stat(ToUtf8(b).c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

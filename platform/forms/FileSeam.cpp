@@ -20,7 +20,7 @@ int RealFallocate(int fd, int mode, off_t offset, off_t length) {
 int RealFchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 int RealFtruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 
-constexpr FileSyscalls kReal{RealOpen,  RealWrite,     RealRead,  RealFsync,    RealRename,
+constexpr FileSyscalls kReal{RealOpen,  RealWrite,     RealRead,   RealFsync,    RealRename,
                              RealClose, RealFallocate, RealFchown, RealFtruncate};
 
 }  // namespace

@@ -3,8 +3,8 @@
 // function pointers so tests can make them fail (a full disk, a refused rename, an
 // owner that cannot be kept) and check what the caller sees. Production code never
 // changes the table.
-#include <cstddef>
 #include <sys/types.h>
+#include <cstddef>
 
 namespace forms {
 

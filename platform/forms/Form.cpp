@@ -178,9 +178,7 @@ void Form::Show() {
   if (first) {
     const FrameSize f = Frame();
     switch (startUpPosition_) {
-      case StartUpPositionKind::Manual:
-        peer_->MoveClient(clientX_, clientY_);
-        break;
+      case StartUpPositionKind::Manual: peer_->MoveClient(clientX_, clientY_); break;
       case StartUpPositionKind::CenterOwner:
       case StartUpPositionKind::CenterScreen:
         peer_->CenterOnScreen(clientW_ + f.left + f.right, clientH_ + f.top + f.bottom, f.left,
@@ -246,9 +244,7 @@ void Form::OnPeerClientResized(int width, int height) {
 
 void Form::AddControl(Control& control) { controls_.push_back(&control); }
 
-void Form::RemoveControl(Control& control) {
-  std::erase(controls_, &control);
-}
+void Form::RemoveControl(Control& control) { std::erase(controls_, &control); }
 
 void Form::TabOrderChanged() {
   if (!peer_) return;
@@ -264,8 +260,9 @@ std::vector<Control*> Form::TabOrder() const {
   for (Control* c : controls_) {
     if (c->TakesFocus()) order.push_back(c);
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+    return a->TabIndex() < b->TabIndex();
+  });
   return order;
 }
 

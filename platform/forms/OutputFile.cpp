@@ -45,9 +45,9 @@ int CreateTemp(const std::string& target, std::string& temp) {
   const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base.size() > 200) base.resize(200);  // leave room for the suffix within NAME_MAX
-  auto seed = static_cast<unsigned long long>(
-                  std::chrono::steady_clock::now().time_since_epoch().count()) ^
-              (static_cast<unsigned long long>(::getpid()) << 32);
+  auto seed =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<unsigned long long>(::getpid()) << 32);
   for (int attempt = 0; attempt < 100; ++attempt) {
     seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
     char suffix[24];
@@ -79,7 +79,8 @@ OutputFile::OutputFile(std::u16string path, const std::string& bytes) : path_(st
   struct ::stat st {};
   const bool exists = ::stat(bytes.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) throw FileError(FileOp::Create, path_, errno);
-  if (!bytes.empty() && bytes.back() == '/' && !exists) throw FileError(FileOp::Create, path_, EISDIR);
+  if (!bytes.empty() && bytes.back() == '/' && !exists)
+    throw FileError(FileOp::Create, path_, EISDIR);
   if (exists && S_ISDIR(st.st_mode)) throw FileError(FileOp::Create, path_, EISDIR);
 
   if (exists && !S_ISREG(st.st_mode)) {

@@ -15,10 +15,10 @@
 //
 // A symbolic link is followed: its target is written and the link stays. A dangling
 // link creates its target.
-#include <cstddef>
-#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <cstddef>
+#include <string>
 
 #include "platform/forms/FileError.h"
 

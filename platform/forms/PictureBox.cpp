@@ -40,8 +40,7 @@ void PictureBox::BorderStyle(std::int16_t style) {
 void PictureBox::FitToPicture() {
   if (!IsTrue(autoSize_) || picture_.IsEmpty()) return;
   const int border = 2 * BorderPixels();
-  SetPixelGeometry(PixelLeft(), PixelTop(), picture_.Width() + border,
-                   picture_.Height() + border);
+  SetPixelGeometry(PixelLeft(), PixelTop(), picture_.Width() + border, picture_.Height() + border);
 }
 
 Single PictureBox::ScaleWidth() const {

@@ -11,7 +11,12 @@ using Single = float;           // twips and scale values
 using Currency = std::int64_t;  // fixed point, ×10,000
 
 enum class MousePointerKind : std::int16_t { Default = 0, Hourglass = 11 };
-enum class BorderStyleKind : std::int16_t { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3 };
+enum class BorderStyleKind : std::int16_t {
+  None = 0,
+  FixedSingle = 1,
+  Sizable = 2,
+  FixedDialog = 3
+};
 enum class StartUpPositionKind : std::int16_t {
   Manual = 0,
   CenterOwner = 1,

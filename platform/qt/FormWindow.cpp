@@ -10,7 +10,8 @@
 
 namespace qtk {
 
-FormWindow::FormWindow(forms::Form& form) : QWidget(nullptr), form_(&form), client_(new ClientArea(this)) {
+FormWindow::FormWindow(forms::Form& form)
+    : QWidget(nullptr), form_(&form), client_(new ClientArea(this)) {
   client_->onClick = [this] {
     if (form_) form_->OnPeerClick();
   };

@@ -18,7 +18,9 @@ class PictureOnlyBackend : public forms::Backend {
   std::unique_ptr<forms::FormPeer> CreateForm(forms::Form&) override {
     throw std::logic_error("no windows without a display");
   }
-  forms::Picture DecodePicture(const std::u16string& path) override { return DecodePictureFile(path); }
+  forms::Picture DecodePicture(const std::u16string& path) override {
+    return DecodePictureFile(path);
+  }
   void DoEvents() override {}
   int LogicalDpiX() const override { return 96; }
   int LogicalDpiY() const override { return 96; }
@@ -56,9 +58,11 @@ forms::Picture LoadPictureWithAlpha(const std::u16string& path) {
   std::vector<std::uint32_t> bits(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   for (std::int32_t y = 0; y < h; ++y) {
     const auto* alpha = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-    const std::uint32_t* colour = colours.Bits() + static_cast<std::ptrdiff_t>(y) * colours.Stride();
+    const std::uint32_t* colour =
+        colours.Bits() + static_cast<std::ptrdiff_t>(y) * colours.Stride();
     std::uint32_t* out = bits.data() + static_cast<std::ptrdiff_t>(y) * w;
-    for (std::int32_t x = 0; x < w; ++x) out[x] = (alpha[x] & 0xFF000000u) | (colour[x] & 0x00FFFFFFu);
+    for (std::int32_t x = 0; x < w; ++x)
+      out[x] = (alpha[x] & 0xFF000000u) | (colour[x] & 0x00FFFFFFu);
   }
   return forms::Picture(w, h, std::move(bits));
 }

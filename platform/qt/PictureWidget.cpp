@@ -1,7 +1,7 @@
 #include "platform/qt/PictureWidget.h"
 
-#include <QPainter>
 #include <qdrawutil.h>
+#include <QPainter>
 
 #include "platform/qt/QtConvert.h"
 

@@ -46,8 +46,7 @@ bool AnyAwaitsFirstPaint() {
 bool AnyAwaitsManager() {
   for (FormWindow* window : VisibleForms())
     if (window->awaitsManager()) {
-      if (window->internalWinId() != 0 &&
-          !x11::ManagedByWindowManager(window->nativeId()))
+      if (window->internalWinId() != 0 && !x11::ManagedByWindowManager(window->nativeId()))
         return true;
       window->noteManaged();
     }
@@ -112,7 +111,9 @@ win32::HWND QtBackend::ActiveWindow() const {
   return window ? window->handle() : 0;
 }
 
-std::u16string QtBackend::DefaultFontName() const { return FromQString(QApplication::font().family()); }
+std::u16string QtBackend::DefaultFontName() const {
+  return FromQString(QApplication::font().family());
+}
 
 int QtBackend::Run() { return QApplication::exec(); }
 

@@ -17,8 +17,7 @@ namespace {
 
 QWidget* MakeWidget(forms::Control& control, forms::ControlKind kind, QWidget* parent) {
   switch (kind) {
-    case forms::ControlKind::Label:
-      return new LabelWidget(parent);
+    case forms::ControlKind::Label: return new LabelWidget(parent);
     case forms::ControlKind::TextBox: {
       auto* edit = new QLineEdit(parent);
       edit->setFocusPolicy(Qt::StrongFocus);
@@ -30,7 +29,8 @@ QWidget* MakeWidget(forms::Control& control, forms::ControlKind kind, QWidget* p
     }
     case forms::ControlKind::CommandButton: {
       auto* button = new CommandButtonWidget(parent);
-      QObject::connect(button, &QPushButton::clicked, button, [&control] { control.OnPeerClick(); });
+      QObject::connect(button, &QPushButton::clicked, button,
+                       [&control] { control.OnPeerClick(); });
       return button;
     }
     case forms::ControlKind::CheckBox: {
@@ -41,8 +41,7 @@ QWidget* MakeWidget(forms::Control& control, forms::ControlKind kind, QWidget* p
                        [&control](bool checked) { control.OnPeerValueChanged(checked); });
       return box;
     }
-    case forms::ControlKind::PictureBox:
-      return new PictureWidget(parent);
+    case forms::ControlKind::PictureBox: return new PictureWidget(parent);
   }
   return new QWidget(parent);
 }

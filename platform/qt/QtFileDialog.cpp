@@ -1,11 +1,11 @@
 #include "platform/qt/QtFileDialog.h"
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QAbstractProxyModel>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QItemSelectionModel>
@@ -47,7 +47,8 @@ class FileDialog final : public QFileDialog {
     connect(edit, &QLineEdit::textEdited, this, [this, list] { SelectTyped(*list); });
     // The detail view's columns as wide as their texts once a folder is read (the widths
     // Qt keeps from earlier dialogs cut the Japanese type names).
-    auto* files = proxyModel() ? qobject_cast<QFileSystemModel*>(proxyModel()->sourceModel()) : nullptr;
+    auto* files =
+        proxyModel() ? qobject_cast<QFileSystemModel*>(proxyModel()->sourceModel()) : nullptr;
     auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
     if (files && details) {
       connect(files, &QFileSystemModel::directoryLoaded, details, [details] {
@@ -67,7 +68,8 @@ class FileDialog final : public QFileDialog {
       if (QLineEdit* edit = NameEdit()) edit->clear();
       return;
     }
-    const QStringList chosen = kind_ == FileDialogKind::Save || !multi_ ? QStringList{files.front()} : files;
+    const QStringList chosen =
+        kind_ == FileDialogKind::Save || !multi_ ? QStringList{files.front()} : files;
     for (const QString& file : chosen) {
       const QFileInfo info(file);
       const bool folderMustExist = flags_ & (win32::OFN_PATHMUSTEXIST | win32::OFN_FILEMUSTEXIST);
@@ -77,11 +79,13 @@ class FileDialog final : public QFileDialog {
         return;
       }
       if (info.isDir()) {
-        Warn(QStringLiteral("%1\nはフォルダです。ファイル名を指定してください。").arg(info.fileName()));
+        Warn(QStringLiteral("%1\nはフォルダです。ファイル名を指定してください。")
+                 .arg(info.fileName()));
         return;
       }
       if ((flags_ & win32::OFN_FILEMUSTEXIST) && !info.exists()) {
-        Warn(QStringLiteral("%1\nファイルが見つかりません。\nファイル名が正しいかどうかを確認してください。")
+        Warn(QStringLiteral(
+                 "%1\nファイルが見つかりません。\nファイル名が正しいかどうかを確認してください。")
                  .arg(info.fileName()));
         return;
       }
@@ -90,7 +94,8 @@ class FileDialog final : public QFileDialog {
         return;
       }
       if (kind_ == FileDialogKind::Open && (flags_ & win32::OFN_CREATEPROMPT) && !info.exists() &&
-          !Ask(QStringLiteral("%1\nこのファイルは存在しません。\n作成しますか?").arg(info.fileName()))) {
+          !Ask(QStringLiteral("%1\nこのファイルは存在しません。\n作成しますか?")
+                   .arg(info.fileName()))) {
         return;
       }
     }
@@ -178,8 +183,8 @@ class FileDialog final : public QFileDialog {
         if (index.isValid() && index.parent() == list.rootIndex()) selection.select(index, index);
       }
     }
-    list.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
-                                                 QItemSelectionModel::Rows);
+    list.selectionModel()->select(selection,
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
 
   // Keeps the selected files together with the text the dialog writes for them into the
@@ -243,11 +248,13 @@ class JapaneseColumns final : public QIdentityProxyModel {
           .formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
     }
     if (index.column() == 3) {
-      return QLocale(QLocale::Japanese, QLocale::Japan).toString(info.lastModified(), QLocale::ShortFormat);
+      return QLocale(QLocale::Japanese, QLocale::Japan)
+          .toString(info.lastModified(), QLocale::ShortFormat);
     }
     if (info.isDir()) return QStringLiteral("ファイル フォルダー");
     const QString suffix = info.suffix();
-    return suffix.isEmpty() ? QStringLiteral("ファイル") : suffix.toUpper() + QStringLiteral(" ファイル");
+    return suffix.isEmpty() ? QStringLiteral("ファイル")
+                            : suffix.toUpper() + QStringLiteral(" ファイル");
   }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -308,7 +315,8 @@ class QtFileDialogUi final : public win32::FileDialogUi {
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("ファイルの場所:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名(&N):"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類:"));
-    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("保存(&S)") : QStringLiteral("開く(&O)"));
+    dialog.setLabelText(QFileDialog::Accept,
+                        save ? QStringLiteral("保存(&S)") : QStringLiteral("開く(&O)"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
 
     QStringList filters;
@@ -318,8 +326,8 @@ class QtFileDialogUi final : public win32::FileDialogUi {
       dialog.selectNameFilter(filters.at(request.filterIndex));
     }
     const QString initialDir = ToQString(request.initialDir);
-    dialog.setDirectory(!initialDir.isEmpty() && QFileInfo(initialDir).isDir() ? initialDir
-                                                                              : QDir::currentPath());
+    dialog.setDirectory(
+        !initialDir.isEmpty() && QFileInfo(initialDir).isDir() ? initialDir : QDir::currentPath());
     if (!request.defaultExt.empty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
     if (!request.fileName.empty()) dialog.selectFile(ToQString(request.fileName));
 

@@ -35,10 +35,10 @@ struct NamedColor {
   const char* name;
 };
 constexpr NamedColor kTextColors[] = {
-    {0x000000, "黒"},     {0x000080, "茶"},     {0x008000, "緑"},   {0x008080, "オリーブ"},
-    {0x800000, "紺"},     {0x800080, "紫"},     {0x808000, "青緑"}, {0x808080, "灰色"},
+    {0x000000, "黒"},       {0x000080, "茶"},   {0x008000, "緑"},   {0x008080, "オリーブ"},
+    {0x800000, "紺"},       {0x800080, "紫"},   {0x808000, "青緑"}, {0x808080, "灰色"},
     {0xC0C0C0, "シルバー"}, {0x0000FF, "赤"},   {0x00FF00, "黄緑"}, {0x00FFFF, "黄"},
-    {0xFF0000, "青"},     {0xFF00FF, "赤紫"},   {0xFFFF00, "水色"}, {0xFFFFFF, "白"},
+    {0xFF0000, "青"},       {0xFF00FF, "赤紫"}, {0xFFFF00, "水色"}, {0xFFFFFF, "白"},
 };
 
 // Scripts the face list can be narrowed to, with their Japanese names.
@@ -80,7 +80,7 @@ QString StyleName(const Style& s) {
   } else if (std::abs(s.weight - 700) <= 50) {
     name = QStringLiteral("太字");
   } else {
-    static const char16_t* const kWeights[] = {u"極細", u"極細", u"特細", u"細字", u"標準",
+    static const char16_t* const kWeights[] = {u"極細", u"極細",     u"特細", u"細字", u"標準",
                                                u"中字", u"やや太字", u"太字", u"極太", u"超極太"};
     name = QString::fromUtf16(kWeights[std::clamp((s.weight + 50) / 100, 0, 9)]);
   }
@@ -94,14 +94,16 @@ QString StyleName(const Style& s) {
 std::vector<Style> StylesOf(const QString& family, bool simulations) {
   std::vector<Style> real;
   for (const QString& style : QFontDatabase::styles(family)) {
-    const Style s{QFontDatabase::weight(family, style), QFontDatabase::italic(family, style), false};
+    const Style s{QFontDatabase::weight(family, style), QFontDatabase::italic(family, style),
+                  false};
     const bool known = std::any_of(real.begin(), real.end(), [&](const Style& r) {
       return r.italic == s.italic && std::abs(r.weight - s.weight) <= 50;
     });
     if (!known) real.push_back(s);
   }
   std::vector<Style> styles;
-  for (const Style basic : {Style{400, false}, Style{400, true}, Style{700, false}, Style{700, true}}) {
+  for (const Style basic :
+       {Style{400, false}, Style{400, true}, Style{700, false}, Style{700, true}}) {
     const bool there = std::any_of(real.begin(), real.end(), [&](const Style& r) {
       return r.italic == basic.italic && std::abs(r.weight - basic.weight) <= 50;
     });
@@ -160,7 +162,8 @@ class FontDialog final : public QDialog {
     colors_ = new QComboBox(effects);
     colors_->setObjectName(QStringLiteral("textColor"));
     const win32::COLORREF color = cf.rgbColors & 0xFFFFFF;
-    for (const NamedColor& c : kTextColors) colors_->addItem(QString::fromUtf8(c.name), QVariant::fromValue<uint>(c.color));
+    for (const NamedColor& c : kTextColors)
+      colors_->addItem(QString::fromUtf8(c.name), QVariant::fromValue<uint>(c.color));
     if (colors_->findData(QVariant::fromValue<uint>(color)) < 0) {
       colors_->addItem(QStringLiteral("カスタム"), QVariant::fromValue<uint>(color));
     }
@@ -228,13 +231,17 @@ class FontDialog final : public QDialog {
       }
     });
     connect(styles_, &QListWidget::currentRowChanged, this, [this](int row) {
-      if (row >= 0 && row < static_cast<int>(shown_.size())) wanted_ = shown_[static_cast<std::size_t>(row)];
+      if (row >= 0 && row < static_cast<int>(shown_.size()))
+        wanted_ = shown_[static_cast<std::size_t>(row)];
       UpdateSample();
     });
     connect(sizes_, &QListWidget::currentTextChanged, this, [this](const QString& text) {
       if (!text.isEmpty() && size_->text() != text) size_->setText(text);
     });
-    connect(size_, &QLineEdit::textChanged, this, [this] { SelectSizeInList(); UpdateSample(); });
+    connect(size_, &QLineEdit::textChanged, this, [this] {
+      SelectSizeInList();
+      UpdateSample();
+    });
     connect(strike_, &QCheckBox::toggled, this, [this] { UpdateSample(); });
     connect(underline_, &QCheckBox::toggled, this, [this] { UpdateSample(); });
     connect(colors_, &QComboBox::currentIndexChanged, this, [this] { UpdateSample(); });
@@ -245,10 +252,13 @@ class FontDialog final : public QDialog {
     UpdateSample();
   }
 
-  QString Family() const { return faces_->currentItem() ? faces_->currentItem()->text() : QString(); }
+  QString Family() const {
+    return faces_->currentItem() ? faces_->currentItem()->text() : QString();
+  }
   Style Chosen() const {
     const int row = styles_->currentRow();
-    return row >= 0 && row < static_cast<int>(shown_.size()) ? shown_[static_cast<std::size_t>(row)] : Style{};
+    return row >= 0 && row < static_cast<int>(shown_.size()) ? shown_[static_cast<std::size_t>(row)]
+                                                             : Style{};
   }
   double Points() const { return size_->text().toDouble(); }
   // The chosen font as Qt draws it (a simulated style made by Qt's renderer).
@@ -277,7 +287,9 @@ class FontDialog final : public QDialog {
         return;
       }
       if ((cf_.Flags & win32::CF_LIMITSIZE) && (size < cf_.nSizeMin || size > cf_.nSizeMax)) {
-        Warn(QStringLiteral("サイズは %1 から %2 ポイントの間で選んでください。").arg(cf_.nSizeMin).arg(cf_.nSizeMax));
+        Warn(QStringLiteral("サイズは %1 から %2 ポイントの間で選んでください。")
+                 .arg(cf_.nSizeMin)
+                 .arg(cf_.nSizeMax));
         return;
       }
     }
@@ -309,11 +321,14 @@ class FontDialog final : public QDialog {
     for (const QString& family : QFontDatabase::families(script)) {
       if (QFontDatabase::isPrivateFamily(family)) continue;
       if ((cf_.Flags & win32::CF_FIXEDPITCHONLY) && !QFontDatabase::isFixedPitch(family)) continue;
-      if ((cf_.Flags & (win32::CF_SCALABLEONLY | win32::CF_TTONLY)) && !QFontDatabase::isScalable(family)) continue;
+      if ((cf_.Flags & (win32::CF_SCALABLEONLY | win32::CF_TTONLY)) &&
+          !QFontDatabase::isScalable(family))
+        continue;
       faces_->addItem(family);
     }
     QList<QListWidgetItem*> found = faces_->findItems(keep, Qt::MatchFixedString);
-    if (found.isEmpty()) found = faces_->findItems(QFontInfo(QFont(keep)).family(), Qt::MatchFixedString);
+    if (found.isEmpty())
+      found = faces_->findItems(QFontInfo(QFont(keep)).family(), Qt::MatchFixedString);
     if (!found.isEmpty()) {
       faces_->setCurrentItem(found.front());
     } else if (faces_->count() > 0) {
@@ -334,7 +349,8 @@ class FontDialog final : public QDialog {
     int bestDistance = 0;
     for (std::size_t i = 0; i < shown_.size(); ++i) {
       styles_->addItem(StyleName(shown_[i]));
-      const int distance = std::abs(shown_[i].weight - wanted.weight) + (shown_[i].italic != wanted.italic ? 10000 : 0);
+      const int distance = std::abs(shown_[i].weight - wanted.weight) +
+                           (shown_[i].italic != wanted.italic ? 10000 : 0);
       if (best < 0 || distance < bestDistance) {
         best = static_cast<int>(i);
         bestDistance = distance;
@@ -418,15 +434,18 @@ class QtFontDialogUi final : public win32::FontDialogUi {
  public:
   win32::DialogAnswer ChooseFont(win32::CHOOSEFONTA& cf, int logPixelsY) override {
     if (!qApp) return win32::DialogAnswer::Failed(win32::CDERR_DIALOGFAILURE);
-    if (QFontDatabase::families().isEmpty()) return win32::DialogAnswer::Failed(win32::CFERR_NOFONTS);
+    if (QFontDatabase::families().isEmpty())
+      return win32::DialogAnswer::Failed(win32::CFERR_NOFONTS);
     QWidget* parent = WidgetFor(cf.hwndOwner);
-    FontDialog dialog(InitialFont(cf, logPixelsY), cf, parent ? parent : QApplication::activeWindow());
+    FontDialog dialog(InitialFont(cf, logPixelsY), cf,
+                      parent ? parent : QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) return win32::DialogAnswer::Cancelled();
     PutFont(dialog, cf, logPixelsY, *cf.lpLogFont);
     cf.iPointSize = static_cast<win32::INT>(std::lround(dialog.Points() * 10));
     const Style style = dialog.Chosen();
-    cf.nFontType = static_cast<win32::WORD>(win32::SCREEN_FONTTYPE | (style.weight >= 600 ? 0x0100 : 0x0400) |
-                                            (style.italic ? 0x0200 : 0) | (style.simulated ? 0x8000 : 0));
+    cf.nFontType =
+        static_cast<win32::WORD>(win32::SCREEN_FONTTYPE | (style.weight >= 600 ? 0x0100 : 0x0400) |
+                                 (style.italic ? 0x0200 : 0) | (style.simulated ? 0x8000 : 0));
     cf.rgbColors = dialog.Color();
     return win32::DialogAnswer::Confirmed();
   }

@@ -38,7 +38,9 @@ void QtFormPeer::SetFrame(const forms::FrameSettings& frame) { window_->setFrame
 
 void QtFormPeer::SetBackColor(std::uint32_t bgr) { window_->client()->setBackColor(ToQColor(bgr)); }
 
-void QtFormPeer::SetPicture(const forms::Picture& picture) { window_->client()->setPicture(picture); }
+void QtFormPeer::SetPicture(const forms::Picture& picture) {
+  window_->client()->setPicture(picture);
+}
 
 void QtFormPeer::SetMousePointer(forms::MousePointerKind pointer) {
   window_->setBusyCursor(pointer == forms::MousePointerKind::Hourglass);
@@ -46,7 +48,9 @@ void QtFormPeer::SetMousePointer(forms::MousePointerKind pointer) {
 
 void QtFormPeer::SetFont(const forms::Font& font) { window_->setFont(ToQFont(font)); }
 
-void QtFormPeer::SetClientSize(int width, int height) { window_->setClientSize(QSize(width, height)); }
+void QtFormPeer::SetClientSize(int width, int height) {
+  window_->setClientSize(QSize(width, height));
+}
 
 void QtFormPeer::MoveClient(int x, int y) { window_->setClientScreenPos(QPoint(x, y)); }
 

@@ -54,7 +54,10 @@ class HelpWindow final : public QWidget {
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { UpdateTitle(); });
     connect(search_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
     auto* find = new QShortcut(QKeySequence::Find, this);
-    connect(find, &QShortcut::activated, this, [this] { search_->setFocus(); search_->selectAll(); });
+    connect(find, &QShortcut::activated, this, [this] {
+      search_->setFocus();
+      search_->selectAll();
+    });
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize area = screen ? screen->availableGeometry().size() : QSize(1024, 768);

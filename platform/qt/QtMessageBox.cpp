@@ -153,8 +153,10 @@ class MessageBox final : public QMessageBox {
     box.moveCenter(over.center());
     if (const QScreen* screen = owner_->window()->screen()) {
       const QRect area = screen->availableGeometry();
-      box.moveLeft(std::clamp(box.left(), area.left(), std::max(area.left(), area.right() - box.width() + 1)));
-      box.moveTop(std::clamp(box.top(), area.top(), std::max(area.top(), area.bottom() - box.height() + 1)));
+      box.moveLeft(std::clamp(box.left(), area.left(),
+                              std::max(area.left(), area.right() - box.width() + 1)));
+      box.moveTop(std::clamp(box.top(), area.top(),
+                             std::max(area.top(), area.bottom() - box.height() + 1)));
     }
     move(box.topLeft());
     placed_ = pos();
@@ -170,7 +172,8 @@ class MessageBox final : public QMessageBox {
 QWidget* OwnerFor(win32::HWND owner) {
   if (QWidget* w = WidgetFor(owner); w && w->isVisible()) return w->window();
   if (QWidget* w = QApplication::activeWindow()) return w;
-  if (QWidget* w = QApplication::topLevelAt(QCursor::pos()); w && w->isVisible()) return w->window();
+  if (QWidget* w = QApplication::topLevelAt(QCursor::pos()); w && w->isVisible())
+    return w->window();
   QWidget* only = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (!w->isVisible() || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup) continue;

@@ -5,11 +5,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTabWidget>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTabWidget>
 #include <algorithm>
 #include <optional>
 
@@ -140,11 +140,8 @@ void TakeBack(const QPrintDialog& dialog, const QPrinter& printer, win32::PRINTD
       pd.nFromPage = static_cast<win32::WORD>(dialog.fromPage());
       pd.nToPage = static_cast<win32::WORD>(dialog.toPage());
       break;
-    case QAbstractPrintDialog::Selection:
-      flags |= win32::PD_SELECTION;
-      break;
-    default:
-      break;
+    case QAbstractPrintDialog::Selection: flags |= win32::PD_SELECTION; break;
+    default: break;
   }
   if (printer.outputFormat() == QPrinter::PdfFormat) flags |= win32::PD_PRINTTOFILE;
   if (printer.collateCopies()) flags |= win32::PD_COLLATE;
@@ -162,7 +159,7 @@ class QtPrintDialogUi final : public win32::PrintDialogUi {
       setup.setWindowTitle(QStringLiteral("印刷設定"));
       JapaneseLeftovers japanese(&setup);
       return setup.exec() == QDialog::Accepted ? win32::DialogAnswer::Confirmed()
-                                                : win32::DialogAnswer::Cancelled();
+                                               : win32::DialogAnswer::Cancelled();
     }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     SetUp(dialog, printer, pd);

@@ -44,7 +44,8 @@ void DrawPicture(QImage& out, const SurfaceLayout& s) {
                   std::size_t(xs) * 4);
       continue;
     }
-    const auto* src = reinterpret_cast<const std::uint32_t*>(pic.constScanLine(rows[std::size_t(dy)]));
+    const auto* src =
+        reinterpret_cast<const std::uint32_t*>(pic.constScanLine(rows[std::size_t(dy)]));
     for (int dx = 0; dx < xs; ++dx) dst[dx] = src[cols[std::size_t(dx)]] | 0xFF000000u;
   }
 }
@@ -94,9 +95,9 @@ QImage ComposeShapedSurface(const SurfaceLayout& s) {
     p.scale(s.map.ratio, s.map.ratio);
     s.nonClient(p);
   }
-  const QRect client = s.map.Rect(QRect(QPoint(s.client.left(), s.client.top()),
-                                        s.window.shrunkBy(s.client)))
-                           .intersected(out.rect());
+  const QRect client =
+      s.map.Rect(QRect(QPoint(s.client.left(), s.client.top()), s.window.shrunkBy(s.client)))
+          .intersected(out.rect());
   const std::uint32_t back = s.backColor.rgb() | 0xFF000000u;
   for (int y = client.top(); y <= client.bottom(); ++y)
     FillSpan(reinterpret_cast<std::uint32_t*>(out.scanLine(y)), client.left(),

@@ -16,9 +16,9 @@ class QPainter;
 namespace qtk {
 
 struct SurfaceLayout {
-  QSize window;              // outer size, logical pixels
-  QMargins client;           // the client area's offsets inside the window
-  QColor backColor;          // fills the client area where the picture does not reach
+  QSize window;                     // outer size, logical pixels
+  QMargins client;                  // the client area's offsets inside the window
+  QColor backColor;                 // fills the client area where the picture does not reach
   const QImage* picture = nullptr;  // RGB32, drawn at the client's top-left, may be null
   // Paints frame and caption in logical coordinates over the whole window; may be empty.
   std::function<void(QPainter&)> nonClient;

@@ -4,11 +4,11 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "platform/forms/App.h"
 #include "platform/forms/Backend.h"
@@ -57,7 +57,8 @@ class QtTextsTranslator : public QTranslator {
 // Qt's own dialog texts (buttons, file dialog columns) in Japanese, like the rest of the UI.
 void InstallJapaneseQtTexts(QTranslator& translator) {
   const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  if (translator.load(QStringLiteral("qtbase_ja"), dir)) QCoreApplication::installTranslator(&translator);
+  if (translator.load(QStringLiteral("qtbase_ja"), dir))
+    QCoreApplication::installTranslator(&translator);
 }
 
 bool JapaneseLocale() {

@@ -1,11 +1,11 @@
 #include "platform/qt/WindowShape.h"
 
 #include <QEvent>
-#include <QWindow>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
+#include <QWindow>
 #include <vector>
 
 #include "platform/qt/DeviceMap.h"
@@ -205,8 +205,8 @@ void ApplyWindowShape(FormWindow& window, std::span<const win32::RECT> rects, bo
       window.setAttribute(Qt::WA_TranslucentBackground);
       // The visual is chosen when the native window is made. Becoming self-framed
       // makes it anew; a window that is frameless already is made anew here.
-      const bool frameless = window.isSelfFramed() ||
-                             window.frame().borderStyle == forms::BorderStyleKind::None;
+      const bool frameless =
+          window.isSelfFramed() || window.frame().borderStyle == forms::BorderStyleKind::None;
       if (window.internalWinId() != 0 && frameless) {
         const bool visible = window.isVisible();
         const QRect geometry = window.geometry();

@@ -1,7 +1,7 @@
 #include "platform/qt/X11Shape.h"
 
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -52,7 +52,8 @@ void Send(xcb_connection_t* c, xcb_shape_op_t first, xcb_shape_kind_t kind, xcb_
   std::size_t done = 0;
   do {
     const std::size_t count = std::min(perRequest, rects.size() - done);
-    xcb_shape_rectangles(c, done == 0 ? std::uint8_t(first) : std::uint8_t(XCB_SHAPE_SO_UNION), kind,
+    xcb_shape_rectangles(c, done == 0 ? std::uint8_t(first) : std::uint8_t(XCB_SHAPE_SO_UNION),
+                         kind,
                          done == 0 && first == XCB_SHAPE_SO_SET ? XCB_CLIP_ORDERING_YX_BANDED
                                                                 : XCB_CLIP_ORDERING_UNSORTED,
                          id, 0, 0, std::uint32_t(count), rects.data() + done);
@@ -153,7 +154,8 @@ std::string WindowManagerName() {
   std::free(check);
   if (wm == XCB_NONE) return {};
   xcb_get_property_reply_t* name = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, wm, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 0, 64), nullptr);
+      c, xcb_get_property(c, 0, wm, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 0, 64),
+      nullptr);
   std::string text;
   if (name)
     text.assign(static_cast<const char*>(xcb_get_property_value(name)),

@@ -29,8 +29,8 @@ std::string IconvName(UINT cp) {
 
 // Code pages whose bytes 0x00-0x7F are exactly ASCII, so pure ASCII text can skip iconv.
 bool AsciiCompatible(UINT cp) {
-  return cp == CP_UTF8 || cp == 932 || cp == 1252 || cp == 20127 || cp == 28591 ||
-         cp == 28605 || (cp >= 1250 && cp <= 1258) || cp == 936 || cp == 949 || cp == 950;
+  return cp == CP_UTF8 || cp == 932 || cp == 1252 || cp == 20127 || cp == 28591 || cp == 28605 ||
+         (cp >= 1250 && cp <= 1258) || cp == 936 || cp == 949 || cp == 950;
 }
 
 // One open conversion descriptor pair per code page, reused across calls.
@@ -104,8 +104,8 @@ UINT LocaleAnsiCodePage() {
   std::string codeset = Lower(name.substr(dot + 1, name.find('@', dot) - dot - 1));
   codeset.erase(std::remove(codeset.begin(), codeset.end(), '-'), codeset.end());
   codeset.erase(std::remove(codeset.begin(), codeset.end(), '_'), codeset.end());
-  if (codeset == "sjis" || codeset == "shiftjis" || codeset == "cp932" ||
-      codeset == "windows31j" || codeset == "mskanji") {
+  if (codeset == "sjis" || codeset == "shiftjis" || codeset == "cp932" || codeset == "windows31j" ||
+      codeset == "mskanji") {
     return 932;
   }
   return CP_UTF8;

@@ -13,21 +13,21 @@ namespace win32 {
 enum class FileDialogKind { Open, Save };
 
 struct FileFilter {
-  std::u16string description;       // shown in the filter list
+  std::u16string description;            // shown in the filter list
   std::vector<std::u16string> patterns;  // "*.rgp", from the ';'-separated pattern
 };
 
 // What the dialog is asked, decoded from the record.
 struct FileDialogRequest {
   FileDialogKind kind = FileDialogKind::Open;
-  HWND owner = 0;              // 0: no owner
-  std::u16string title;        // empty: the dialog's own title
-  std::u16string initialDir;   // empty: the current directory
-  std::u16string fileName;     // preset name of the file-name field (may be empty)
+  HWND owner = 0;             // 0: no owner
+  std::u16string title;       // empty: the dialog's own title
+  std::u16string initialDir;  // empty: the current directory
+  std::u16string fileName;    // preset name of the file-name field (may be empty)
   std::vector<FileFilter> filters;
-  int filterIndex = 0;         // 0-based entry selected first (0 also when out of range)
-  DWORD flags = 0;             // OFN_* as the caller set them
-  std::u16string defaultExt;   // without dot; empty: none
+  int filterIndex = 0;        // 0-based entry selected first (0 also when out of range)
+  DWORD flags = 0;            // OFN_* as the caller set them
+  std::u16string defaultExt;  // without dot; empty: none
   // The record as the caller handed it over, buffers included, for backends that
   // record what they were shown.
   const OPENFILENAMEA* record = nullptr;

@@ -158,7 +158,8 @@ BOOL Run(FileDialogKind kind, OPENFILENAMEA* lpofn) {
   // Hooks and dialog templates have nothing to run on here; asked for without their
   // procedure or resource they fail as the platform does.
   if ((ofn.Flags & OFN_ENABLEHOOK) && !ofn.lpfnHook) return Fail(CDERR_NOHOOK);
-  if (ofn.Flags & (OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE)) return Fail(CDERR_FINDRESFAILURE);
+  if (ofn.Flags & (OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE))
+    return Fail(CDERR_FINDRESFAILURE);
   if (ofn.hwndOwner != 0 && !LookupWindow(ofn.hwndOwner)) return Fail(CDERR_DIALOGFAILURE);
   FileDialogUi* ui = CurrentUi().fileDialog;
   if (!ui) return Fail(CDERR_DIALOGFAILURE);

@@ -17,13 +17,13 @@ struct OPENFILENAMEA {
   const char* lpstrFilter;  // pairs of description and pattern, each NUL-ended, then NUL
   char* lpstrCustomFilter;
   DWORD nMaxCustFilter;
-  DWORD nFilterIndex;       // 1-based entry of lpstrFilter selected first
-  char* lpstrFile;          // in: preset name; out: the chosen path(s)
-  DWORD nMaxFile;           // size of lpstrFile in bytes
-  char* lpstrFileTitle;     // out: the chosen file's name without its folder
+  DWORD nFilterIndex;    // 1-based entry of lpstrFilter selected first
+  char* lpstrFile;       // in: preset name; out: the chosen path(s)
+  DWORD nMaxFile;        // size of lpstrFile in bytes
+  char* lpstrFileTitle;  // out: the chosen file's name without its folder
   DWORD nMaxFileTitle;
   const char* lpstrInitialDir;
-  const char* lpstrTitle;   // nullptr: the dialog's own title
+  const char* lpstrTitle;  // nullptr: the dialog's own title
   DWORD Flags;
   WORD nFileOffset;         // out: offset of the (first) file name in lpstrFile
   WORD nFileExtension;      // out: offset of the extension in lpstrFile, 0 without one

@@ -26,7 +26,8 @@ void PutFaceName(std::u16string_view name, char (&field)[LF_FACESIZE]) {
   std::memset(field, 0, sizeof field);
   std::size_t used = 0;
   for (std::size_t i = 0; i < name.size() && name[i] != u'\0';) {
-    const bool pair = i + 1 < name.size() && IsHighSurrogate(name[i]) && IsLowSurrogate(name[i + 1]);
+    const bool pair =
+        i + 1 < name.size() && IsHighSurrogate(name[i]) && IsLowSurrogate(name[i + 1]);
     const std::size_t units = pair ? 2 : 1;
     const std::string bytes = ToAnsi(name.substr(i, units));
     if (used + bytes.size() > LF_FACESIZE - 1) break;

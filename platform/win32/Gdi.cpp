@@ -145,10 +145,10 @@ class RegionTable {
   Slot* base_;  // the initial slots until the table first grows, then slots_
   Count mask_ = kInitialSlots - 1;
   std::size_t growAt_ = kInitialSlots / 2;  // live regions that fit before the table grows
-  Count next_ = 1;                  // the next count to hand out
-  Count freed_ = 0;                 // regions freed
-  Count skipped_ = 1;               // counts not handed out (0, and taken slots)
-  Count limit_ = kInitialSlots / 2 + 1;  // growAt_ + skipped_
+  Count next_ = 1;                          // the next count to hand out
+  Count freed_ = 0;                         // regions freed
+  Count skipped_ = 1;                       // counts not handed out (0, and taken slots)
+  Count limit_ = kInitialSlots / 2 + 1;     // growAt_ + skipped_
 };
 
 // The first slots live apart from the table's own fields, so the compiler can tell that
@@ -172,8 +172,8 @@ int KindCode(const Slot& s) {
 }
 
 [[gnu::noinline]] HRGN CreateRectRgnSlow(int left, int top, int right, int bottom) {
-  return Table().CreatePlain({std::min(left, right), std::min(top, bottom),
-                              std::max(left, right), std::max(top, bottom)});
+  return Table().CreatePlain(
+      {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
 }
 
 [[gnu::noinline]] int CombineRgnSlow(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
@@ -209,8 +209,7 @@ int KindCode(const Slot& s) {
     d.UnionRect(a->rect);
     return KindCode(d);
   }
-  static constexpr RegionOp kOps[] = {RegionOp::And, RegionOp::Or, RegionOp::Xor,
-                                      RegionOp::Diff};
+  static constexpr RegionOp kOps[] = {RegionOp::And, RegionOp::Or, RegionOp::Xor, RegionOp::Diff};
   const Region& ra = t.Full(*a);
   const Region& rb = t.Full(*b);
   Region& d = t.Full(*dest);

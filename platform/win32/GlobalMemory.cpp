@@ -83,9 +83,7 @@ BOOL GlobalUnlock(HGLOBAL hMem) {
   return b->locks > 0 ? TRUE : FALSE;
 }
 
-HGLOBAL GlobalFree(HGLOBAL hMem) {
-  return TheHeap().blocks.erase(hMem) ? 0 : hMem;
-}
+HGLOBAL GlobalFree(HGLOBAL hMem) { return TheHeap().blocks.erase(hMem) ? 0 : hMem; }
 
 std::size_t GlobalSize(HGLOBAL hMem) {
   const Block* b = Find(hMem);

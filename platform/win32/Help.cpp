@@ -22,10 +22,8 @@ bool ClassicShows(UINT command) {
     case HELP_QUIT:
     case HELP_SETCONTENTS:
     case HELP_SETPOPUP_POS:
-    case HELP_SETWINPOS:
-      return false;
-    default:
-      return true;
+    case HELP_SETWINPOS: return false;
+    default: return true;
   }
 }
 
@@ -37,10 +35,8 @@ bool HtmlShows(UINT command) {
     case HH_DISPLAY_SEARCH:
     case HH_KEYWORD_LOOKUP:
     case HH_HELP_CONTEXT:
-    case HH_ALINK_LOOKUP:
-      return true;
-    default:
-      return false;
+    case HH_ALINK_LOOKUP: return true;
+    default: return false;
   }
 }
 

@@ -18,8 +18,8 @@ namespace {
 // members are trivially destructible), so regions in static storage may outlive main.
 class RectPool {
  public:
-  static constexpr int kMinClass = 3;    // 8 rectangles
-  static constexpr int kMaxClass = 40;   // beyond any buffer the system can hand out
+  static constexpr int kMinClass = 3;   // 8 rectangles
+  static constexpr int kMaxClass = 40;  // beyond any buffer the system can hand out
   static constexpr int kKeepPerClass = 8;
   static constexpr std::size_t kKeepBytes = std::size_t{64} << 20;
   static constexpr std::size_t kLargeFrom = 64;

@@ -26,7 +26,6 @@ constexpr std::size_t kDirectMergeMax = 64;
 // constant time per rectangle.
 constexpr std::size_t kSettleMin = 65536;
 
-
 bool IsEmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 bool Covers(const RECT& outer, const RECT& inner) {
@@ -88,8 +87,8 @@ struct UnionSpans {
                   RectBuf& out) const;
 };
 
-void UnionSpans::operator()(std::span<const RECT> a, std::span<const RECT> b, LONG top,
-                            LONG bottom, RectBuf& out) const {
+void UnionSpans::operator()(std::span<const RECT> a, std::span<const RECT> b, LONG top, LONG bottom,
+                            RectBuf& out) const {
   if (a.empty() && b.empty()) return;
   // The band gives at most a.size() + b.size() spans: room for them first, then no
   // check per span.
@@ -117,9 +116,9 @@ void UnionSpans::operator()(std::span<const RECT> a, std::span<const RECT> b, LO
     const bool fromA = pa->left <= pb->left;
     // Selected by address arithmetic, which the compiler keeps free of branches.
     const std::uintptr_t mask = std::uintptr_t{0} - std::uintptr_t{fromA};
-    const RECT* next = reinterpret_cast<const RECT*>(
-        (reinterpret_cast<std::uintptr_t>(pa) & mask) |
-        (reinterpret_cast<std::uintptr_t>(pb) & ~mask));
+    const RECT* next =
+        reinterpret_cast<const RECT*>((reinterpret_cast<std::uintptr_t>(pa) & mask) |
+                                      (reinterpret_cast<std::uintptr_t>(pb) & ~mask));
     pa += fromA;
     pb += !fromA;
     take(*next);
@@ -398,8 +397,8 @@ void Region::UnionRectSlow(const RECT& r) {
 RegionKind Region::UnionRectKind(const RECT& r) {
   // Rectangles wait and a pixel is known to be missing: r is parked as it is (it cannot
   // cover the bounding box, which holds that pixel), and the region stays complex.
-  if (hasWitness_ && !pending_.empty() && !IsEmptyRect(r) &&
-      !HasPixel(r, witnessX_, witnessY_) && pending_.size() + 1 < SettleAt()) {
+  if (hasWitness_ && !pending_.empty() && !IsEmptyRect(r) && !HasPixel(r, witnessX_, witnessY_) &&
+      pending_.size() + 1 < SettleAt()) {
     // Edge by edge: in a shuffled build the box soon stops growing, and a store only
     // where it grows keeps the next call from waiting for this one.
     if (r.left < extents_.left) extents_.left = r.left;
@@ -574,8 +573,7 @@ bool Region::TailCheck() const {
     return false;
   if (n >= 2) {
     const RECT& p = rects_[n - 2];
-    if (p.top == q.top ? p.bottom != q.bottom || q.left <= p.right : q.top < p.bottom)
-      return false;
+    if (p.top == q.top ? p.bottom != q.bottom || q.left <= p.right : q.top < p.bottom) return false;
   }
   if (openBand_ != npos && (openBand_ >= n || rects_[openBand_].top != q.top)) return false;
   return pending_.empty() || (!IsEmptyRect(pending_.back()) && Covers(extents_, pending_.back()));
@@ -588,8 +586,8 @@ bool Region::SelfCheck() const {
   if (!pending_.empty() && openBand_ != npos) return false;
   if (v.empty()) {
     if (!pending_.empty() || openBand_ != npos) return false;
-    return extents_.left == 0 && extents_.top == 0 && extents_.right == 0 &&
-           extents_.bottom == 0 && !hasWitness_;
+    return extents_.left == 0 && extents_.top == 0 && extents_.right == 0 && extents_.bottom == 0 &&
+           !hasWitness_;
   }
   RECT box{kMax, kMax, kMin, kMin};
   std::size_t prevStart = kNone;
@@ -609,8 +607,8 @@ bool Region::SelfCheck() const {
         return false;
     }
     if (openBand_ != npos && openBand_ != i && j == v.size()) return false;
-    if (prevBand_ != npos && (openBand_ == npos || prevBand_ >= openBand_ ||
-                              BandStartBefore(v, openBand_) != prevBand_))
+    if (prevBand_ != npos &&
+        (openBand_ == npos || prevBand_ >= openBand_ || BandStartBefore(v, openBand_) != prevBand_))
       return false;
     prevStart = i;
     i = j;

@@ -67,8 +67,7 @@ class Region {
     RECT* const end = rects_.end;
     if (end >= appendEnd_) return false;
     const RECT& last = end[-1];
-    if (r.top != last.top || r.bottom != last.bottom || r.left <= last.right ||
-        r.left >= r.right)
+    if (r.top != last.top || r.bottom != last.bottom || r.left <= last.right || r.left >= r.right)
       return false;
     *end = r;
     rects_.end = end + 1;

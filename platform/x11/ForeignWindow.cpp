@@ -55,7 +55,9 @@ short Clamp16(long v) { return static_cast<short>(std::clamp<long>(v, -32768, 32
 }  // namespace
 
 ForeignWindowError::ForeignWindowError(ForeignErrorKind kind_, std::string subject_)
-    : std::runtime_error("foreign window: " + subject_), kind(kind_), subject(std::move(subject_)) {}
+    : std::runtime_error("foreign window: " + subject_),
+      kind(kind_),
+      subject(std::move(subject_)) {}
 
 struct ForeignDisplay::Impl {
   Display* display = nullptr;
@@ -101,8 +103,9 @@ ForeignDisplay::ForeignDisplay(const std::string& name) : impl_(std::make_unique
   impl_->display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
   if (impl_->display == nullptr) {
     const char* env = std::getenv("DISPLAY");
-    throw ForeignWindowError(ForeignErrorKind::NoDisplay,
-                             !name.empty() ? name : env != nullptr ? env : "");
+    throw ForeignWindowError(ForeignErrorKind::NoDisplay, !name.empty()    ? name
+                                                          : env != nullptr ? env
+                                                                           : "");
   }
   int event = 0, error = 0;
   if (!XShapeQueryExtension(impl_->display, &event, &error)) {

@@ -14,13 +14,17 @@
 
 namespace apptest {
 
-void EnsureToolkit() { ASSERT_NE(qApp, nullptr) << "the toolkit is made in main() (tests/support/GuiMain.cpp)"; }
+void EnsureToolkit() {
+  ASSERT_NE(qApp, nullptr) << "the toolkit is made in main() (tests/support/GuiMain.cpp)";
+}
 
 std::u16string U16(const std::filesystem::path& path) {
   return QString::fromStdString(path.string()).toStdU16String();
 }
 
-std::string Utf8(const std::u16string& text) { return QString::fromStdU16String(text).toStdString(); }
+std::string Utf8(const std::u16string& text) {
+  return QString::fromStdU16String(text).toStdString();
+}
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

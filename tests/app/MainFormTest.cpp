@@ -60,8 +60,8 @@ TEST_F(MainFormTest, WindowSettings) {
   EXPECT_TRUE(QFontMetrics(window->font()).inFontUcs4(U'変'));
   // Every label's caption fits on its one line.
   const QFontMetrics metrics(window->font());
-  for (const forms::Label* label : {&form.Label1, &form.Label2, &form.Label3, &form.Label4,
-                                    &form.Label5}) {
+  for (const forms::Label* label :
+       {&form.Label1, &form.Label2, &form.Label3, &form.Label4, &form.Label5}) {
     EXPECT_LE(metrics.horizontalAdvance(QString::fromStdU16String(label->Caption())),
               label->PixelWidth())
         << apptest::Utf8(label->Caption()) << " does not fit on one line";
@@ -159,7 +159,8 @@ TEST_F(MainFormTest, TabOrder) {
     ASSERT_NE(focused, nullptr);
     QTest::keyClick(focused, Qt::Key_Tab);
     QApplication::processEvents();
-    EXPECT_EQ(form.ActiveControl(), next) << "after Tab from " << focused->metaObject()->className();
+    EXPECT_EQ(form.ActiveControl(), next)
+        << "after Tab from " << focused->metaObject()->className();
   }
 }
 

@@ -30,7 +30,8 @@ struct Run {
 std::string RgpText(const std::vector<Run>& runs) {
   std::string text;
   for (const Run& r : runs)
-    text += " " + std::to_string(r.x) + "; " + std::to_string(r.y) + "; " + std::to_string(r.w) + "\r\n";
+    text += " " + std::to_string(r.x) + "; " + std::to_string(r.y) + "; " + std::to_string(r.w) +
+            "\r\n";
   return text;
 }
 
@@ -91,7 +92,8 @@ Pixels ReadJson(const std::string& text, int& width, int& height) {
   Pixels p;
   for (const auto& r : j["rectangles"])
     for (int y = r[1]; y < int(r[1]) + int(r[3]); ++y)
-      for (int x = r[0]; x < int(r[0]) + int(r[2]); ++x) EXPECT_TRUE(p.insert({x, y}).second) << "overlap";
+      for (int x = r[0]; x < int(r[0]) + int(r[2]); ++x)
+        EXPECT_TRUE(p.insert({x, y}).second) << "overlap";
   return p;
 }
 
@@ -104,7 +106,16 @@ std::vector<ShapeCase> Shapes() {
   std::vector<ShapeCase> cases = {
       {"one pixel", {{1, 1, 1}}},
       {"ring with a hole and an island in it",
-       {{2, 2, 8}, {2, 3, 8}, {2, 4, 2}, {7, 4, 3}, {2, 5, 2}, {5, 5, 1}, {7, 5, 3}, {2, 6, 2}, {7, 6, 3}, {2, 7, 8}}},
+       {{2, 2, 8},
+        {2, 3, 8},
+        {2, 4, 2},
+        {7, 4, 3},
+        {2, 5, 2},
+        {5, 5, 1},
+        {7, 5, 3},
+        {2, 6, 2},
+        {7, 6, 3},
+        {2, 7, 8}}},
       {"corners touching diagonally", {{1, 1, 1}, {3, 1, 1}, {2, 2, 1}, {1, 3, 1}, {3, 3, 1}}},
       {"overlapping and repeated runs", {{3, 1, 4}, {5, 1, 4}, {3, 1, 2}, {1, 2, 9}}},
       {"stairs", {{1, 1, 2}, {2, 2, 2}, {3, 3, 2}, {4, 4, 2}}},
@@ -141,7 +152,8 @@ TEST(ExportTool, EveryFormatReadBackGivesTheShapesPixels) {
       SCOPED_TRACE(format);
       const bool alpha = std::string(format) == "png-alpha";
       const fs::path out = dir / (std::string("out.") + format);
-      std::vector<std::string> args{"export", "--format", alpha ? "png" : format, rgp.string(), "-o", out.string()};
+      std::vector<std::string> args{"export",     "--format", alpha ? "png" : format,
+                                    rgp.string(), "-o",       out.string()};
       if (alpha) args.push_back("--alpha");
       const auto r = RunTool(args);
       ASSERT_EQ(r.status, 0) << r.err;
@@ -150,7 +162,9 @@ TEST(ExportTool, EveryFormatReadBackGivesTheShapesPixels) {
       if (std::string(format) == "svg") {
         if (!HaveRsvg()) GTEST_SKIP() << "rsvg-convert is not installed";
         const fs::path drawn = dir / "svg.png";
-        ASSERT_EQ(std::system(("rsvg-convert '" + out.string() + "' -o '" + drawn.string() + "'").c_str()), 0);
+        ASSERT_EQ(std::system(
+                      ("rsvg-convert '" + out.string() + "' -o '" + drawn.string() + "'").c_str()),
+                  0);
         got = ReadPng(drawn, width, height);
         const std::string svg = ReadFile(out);
         EXPECT_EQ(svg.find("<rect"), std::string::npos) << "an outline, not rectangles";
@@ -172,7 +186,8 @@ TEST(ExportTool, SvgIsOnePathOfContours) {
   rgntest::TempDir dir;
   // A square with a square hole: two contours, eight corners each way.
   Write(dir / "h.rgp", RgpText({{1, 1, 3}, {1, 2, 1}, {3, 2, 1}, {1, 3, 3}}));
-  const auto r = RunTool({"export", "--format", "svg", (dir / "h.rgp").string(), "-o", (dir / "h.svg").string()});
+  const auto r = RunTool(
+      {"export", "--format", "svg", (dir / "h.rgp").string(), "-o", (dir / "h.svg").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string svg = ReadFile(dir / "h.svg");
   EXPECT_NE(svg.find("fill-rule=\"evenodd\""), std::string::npos);
@@ -192,12 +207,24 @@ TEST(ExportTool, RefusalsAndFailures) {
     std::vector<std::string> args;
     int status;
   } cases[] = {
-      {"no shape pixel", {"--format", "json", (dir / "zero.rgp").string(), "-o", (dir / "z.json").string()}, 1},
-      {"negative coordinates in a picture", {"--format", "png", (dir / "neg.rgp").string(), "-o", (dir / "n.png").string()}, 1},
-      {"unknown format", {"--format", "bmp", (dir / "ok.rgp").string(), "-o", (dir / "x.bmp").string()}, 2},
-      {"--alpha without png", {"--format", "svg", "--alpha", (dir / "ok.rgp").string(), "-o", (dir / "x.svg").string()}, 2},
-      {"missing file", {"--format", "svg", (dir / "none.rgp").string(), "-o", (dir / "x.svg").string()}, 1},
-      {"unwritable place", {"--format", "json", (dir / "ok.rgp").string(), "-o", (dir / "no" / "x.json").string()}, 1},
+      {"no shape pixel",
+       {"--format", "json", (dir / "zero.rgp").string(), "-o", (dir / "z.json").string()},
+       1},
+      {"negative coordinates in a picture",
+       {"--format", "png", (dir / "neg.rgp").string(), "-o", (dir / "n.png").string()},
+       1},
+      {"unknown format",
+       {"--format", "bmp", (dir / "ok.rgp").string(), "-o", (dir / "x.bmp").string()},
+       2},
+      {"--alpha without png",
+       {"--format", "svg", "--alpha", (dir / "ok.rgp").string(), "-o", (dir / "x.svg").string()},
+       2},
+      {"missing file",
+       {"--format", "svg", (dir / "none.rgp").string(), "-o", (dir / "x.svg").string()},
+       1},
+      {"unwritable place",
+       {"--format", "json", (dir / "ok.rgp").string(), "-o", (dir / "no" / "x.json").string()},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,9 +234,11 @@ TEST(ExportTool, RefusalsAndFailures) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
-  for (const char* name : {"z.json", "n.png", "x.bmp", "x.svg"}) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const char* name : {"z.json", "n.png", "x.bmp", "x.svg"})
+    EXPECT_FALSE(fs::exists(dir / name)) << name;
   // SVG takes negative coordinates.
-  const auto r = RunTool({"export", "--format", "svg", (dir / "neg.rgp").string(), "-o", (dir / "keep.json").string()});
+  const auto r = RunTool({"export", "--format", "svg", (dir / "neg.rgp").string(), "-o",
+                          (dir / "keep.json").string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(ReadFile(dir / "keep.json").find("viewBox=\"-3 0 5 2\""), std::string::npos);
 }

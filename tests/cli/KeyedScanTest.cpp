@@ -69,7 +69,8 @@ struct Table {
   std::int32_t RunCount = 0;
   ::Runs List() const {
     ::Runs out;
-    for (std::int32_t i = 1; i <= RunCount; ++i) out.push_back({Runs[i].X, Runs[i].Y, Runs[i].Width});
+    for (std::int32_t i = 1; i <= RunCount; ++i)
+      out.push_back({Runs[i].X, Runs[i].Y, Runs[i].Width});
     return out;
   }
 };
@@ -89,84 +90,97 @@ struct KeyCase {
 
 std::vector<KeyCase> Cases() {
   std::vector<KeyCase> cases;
-  cases.push_back({"default: white is background, row 0 and column 0 never shape", {},
+  cases.push_back({"default: white is background, row 0 and column 0 never shape",
+                   {},
                    {"#####", "#.#.#", "##..#"},
                    {"-----", "--X-X", "-X--X"}});
-  cases.push_back({"a key replaces white", Keys({0x00FF00}),
+  cases.push_back({"a key replaces white",
+                   Keys({0x00FF00}),
                    {"ggggg", "g.#gg", "gg.gg"},
                    {"-----", "-XX--", "--X--"}});
-  cases.push_back({"two keys", Keys({0xFFFFFF, 0x00FF00}),
+  cases.push_back({"two keys",
+                   Keys({0xFFFFFF, 0x00FF00}),
                    {"ggggg", "g.#gg", "gg.gg"},
                    {"-----", "--X--", "-----"}});
   {
     scan::KeyOptions o = Keys({0x00FF00});
     o.tolerance = 16;
-    cases.push_back({"tolerance: within N in every channel", o,
+    cases.push_back({"tolerance: within N in every channel",
+                     o,
                      {"nnnnn", "ngn#n", "nnnnn"},
                      {"-----", "---X-", "-----"}});
     o.tolerance = 15;
-    cases.push_back({"tolerance: one channel one step too far", o,
+    cases.push_back({"tolerance: one channel one step too far",
+                     o,
                      {"nnnnn", "ngn#n", "nnnnn"},
                      {"-----", "--XXX", "-XXXX"}});
   }
   {
     scan::KeyOptions o;
     o.alphaBelow = 128;
-    cases.push_back({"alpha below N is background, N itself is not", o,
+    cases.push_back({"alpha below N is background, N itself is not",
+                     o,
                      {".....", ".t#h.", "....."},
                      {"-----", "--XX-", "-----"}});
   }
   {
     scan::KeyOptions o;
     o.borderOnly = true;
-    cases.push_back({"border: enclosed white stays shape", o,
+    cases.push_back({"border: enclosed white stays shape",
+                     o,
                      {".......", ".#####.", ".#...#.", ".#####.", "......."},
                      {"-------", "-XXXXX-", "-XXXXX-", "-XXXXX-", "-------"}});
-    cases.push_back({"border: reached through row 0", o,
+    cases.push_back({"border: reached through row 0",
+                     o,
                      {"#.####", "#.#..#", "#.####", "######"},
                      {"------", "--XXXX", "--XXXX", "-XXXXX"}});
-    cases.push_back({"border: reached through column 0", o,
+    cases.push_back({"border: reached through column 0",
+                     o,
                      {"######", "..####", "#.#..#", "######"},
                      {"------", "--XXXX", "--XXXX", "-XXXXX"}});
   }
   {
     scan::KeyOptions o;
     o.minIsland = 3;
-    cases.push_back({"min-island: pieces of fewer than N dropped", o,
+    cases.push_back({"min-island: pieces of fewer than N dropped",
+                     o,
                      {"......", ".#..##", "....##", ".#...."},
                      {"------", "----XX", "----XX", "------"}});
     o.minIsland = 2;
-    cases.push_back({"min-island: diagonal pixels are separate pieces", o,
+    cases.push_back({"min-island: diagonal pixels are separate pieces",
+                     o,
                      {".....", ".#..#", "..#.#", "....."},
                      {"-----", "----X", "----X", "-----"}});
   }
   {
     scan::KeyOptions o;
     o.fillHoles = 2;
-    cases.push_back({"fill-holes: small enclosed holes filled, edge pieces kept", o,
+    cases.push_back({"fill-holes: small enclosed holes filled, edge pieces kept",
+                     o,
                      {"########", "########", "##.##..#", "########", "###.####"},
                      {"--------", "-XXXXXXX", "-XXXX--X", "-XXXXXXX", "-XX-XXXX"}});
   }
   {
     scan::KeyOptions o;
     o.allRows = true;
-    cases.push_back({"all-rows: row 0 and column 0 scanned", o,
-                     {"#..", ".#."},
-                     {"X--", "-X-"}});
+    cases.push_back({"all-rows: row 0 and column 0 scanned", o, {"#..", ".#."}, {"X--", "-X-"}});
   }
   {
     scan::KeyOptions o;
     o.tolerance = 2;
     o.minIsland = 2;
     o.fillHoles = 3;
-    cases.push_back({"combined: tolerance, islands, then holes", o,
+    cases.push_back({"combined: tolerance, islands, then holes",
+                     o,
                      {"..........", ".######...", ".#w#..#.#.", ".######...", ".........."},
                      {"----------", "-XXXXXX---", "-XXXXXX---", "-XXXXXX---", "----------"}});
     o.borderOnly = true;
     o.keys = {0x00FF00};
-    cases.push_back({"combined: key, border, islands", o,
-                     {"gggggggg", "g######g", "g#.g.g#g", "g######g", "gggggggg", "gg#ggggg", "gggggggg"},
-                     {"--------", "-XXXXXX-", "-XXXXXX-", "-XXXXXX-", "--------", "--------", "--------"}});
+    cases.push_back(
+        {"combined: key, border, islands",
+         o,
+         {"gggggggg", "g######g", "g#.g.g#g", "g######g", "gggggggg", "gg#ggggg", "gggggggg"},
+         {"--------", "-XXXXXX-", "-XXXXXX-", "-XXXXXX-", "--------", "--------", "--------"}});
   }
   return cases;
 }
@@ -196,9 +210,11 @@ TEST(KeyedScan, DefaultOptionsGiveThePlainScan) {
   struct Size {
     int w, h;
   };
-  for (Size s : {Size{1, 1}, Size{1, 9}, Size{9, 1}, Size{2, 2}, Size{65, 3}, Size{130, 40}, Size{257, 17}}) {
+  for (Size s : {Size{1, 1}, Size{1, 9}, Size{9, 1}, Size{2, 2}, Size{65, 3}, Size{130, 40},
+                 Size{257, 17}}) {
     for (int density : {0, 10, 50, 90, 100}) {
-      SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " " + std::to_string(density) + "%");
+      SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " " + std::to_string(density) +
+                   "%");
       Drawing d;
       d.width = s.w;
       d.height = s.h;
@@ -206,10 +222,12 @@ TEST(KeyedScan, DefaultOptionsGiveThePlainScan) {
         const bool shape = int(random() % 100) < density;
         // Shape pixels of several colours, near-white ones among them; alpha plays no part.
         const std::uint32_t colours[] = {0xFF000000, 0xFFFEFFFF, 0x00FFFFFE, 0xFF123456};
-        d.pixels.push_back(shape ? colours[random() % 4] : ((random() % 2) ? 0xFFFFFFFF : 0x00FFFFFF));
+        d.pixels.push_back(shape ? colours[random() % 4]
+                                 : ((random() % 2) ? 0xFFFFFFFF : 0x00FFFFFF));
       }
       Table t;
-      ASSERT_EQ(scan::KeyedScan(d.view(), scan::KeyOptions{}, t.Runs.get(), t.RunCount), scan::ScanStatus::Ok);
+      ASSERT_EQ(scan::KeyedScan(d.view(), scan::KeyOptions{}, t.Runs.get(), t.RunCount),
+                scan::ScanStatus::Ok);
       EXPECT_EQ(t.List(), PlainScan(d.view()));
     }
   }
@@ -223,7 +241,8 @@ TEST(KeyedScan, MoreShapePixelsThanTheTableHoldsIsRefused) {
   d.pixels.assign(std::size_t(1002) * 1002, 0xFF000000);
   Table t;
   scan::KeyOptions o = Keys({0x00FF00});
-  EXPECT_EQ(scan::KeyedScan(d.view(), o, t.Runs.get(), t.RunCount), scan::ScanStatus::TooManyPixels);
+  EXPECT_EQ(scan::KeyedScan(d.view(), o, t.Runs.get(), t.RunCount),
+            scan::ScanStatus::TooManyPixels);
   EXPECT_EQ(t.RunCount, 0);
   // 1000 x 999 scanned pixels fit.
   const scan::PixelView view{d.pixels.data(), 1001, 1000, 1002};

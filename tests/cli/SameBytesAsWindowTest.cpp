@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 rgntest::AsciiRows Noise(int width, int height, int percent, unsigned seed) {
   std::mt19937 random(seed);
   const char shades[] = "#rgbw";
-  rgntest::AsciiRows rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
+  rgntest::AsciiRows rows(static_cast<std::size_t>(height),
+                          std::string(static_cast<std::size_t>(width), '.'));
   for (auto& row : rows)
     for (char& c : row)
       if (int(random() % 100) < percent) c = shades[random() % 5];

@@ -42,10 +42,15 @@ TEST(ScanTool, OutputGoesBesideTheBitmapIntoAFolderOrToTheNamedFile) {
   } cases[] = {
       {"beside the bitmap", {(dir / "fig.bmp").string()}, dir / "fig.rgp"},
       {"last extension replaced", {(dir / "two.dots.bmp").string()}, dir / "two.dots.rgp"},
-      {"-d folder", {"-d", (dir / "out").string(), (dir / "fig.bmp").string()}, dir / "out" / "fig.rgp"},
-      {"-d folder made when missing", {"-d", (dir / "new" / "sub").string(), (dir / "fig.bmp").string()},
+      {"-d folder",
+       {"-d", (dir / "out").string(), (dir / "fig.bmp").string()},
+       dir / "out" / "fig.rgp"},
+      {"-d folder made when missing",
+       {"-d", (dir / "new" / "sub").string(), (dir / "fig.bmp").string()},
        dir / "new" / "sub" / "fig.rgp"},
-      {"-o file, no extension added", {(dir / "fig.bmp").string(), "-o", (dir / "shape").string()}, dir / "shape"},
+      {"-o file, no extension added",
+       {(dir / "fig.bmp").string(), "-o", (dir / "shape").string()},
+       dir / "shape"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,7 +109,8 @@ TEST(ScanTool, ProgressBarOnATerminalOnly) {
   // The final state: count, bar, rate and time left, and the failure above it.
   EXPECT_NE(shown.find("6/6 [##############################]"), std::string::npos) << shown;
   EXPECT_NE(shown.find("/s  left 0:00"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("rgnform: bitmap '" + (dir / "missing.bmp").string() + "' not found."), std::string::npos)
+  EXPECT_NE(shown.find("rgnform: bitmap '" + (dir / "missing.bmp").string() + "' not found."),
+            std::string::npos)
       << shown;
   args.insert(args.begin() + 1, "--quiet");
   const std::string quiet = RunOnTerminal(args, status);
@@ -128,10 +134,14 @@ TEST(ScanTool, BatchWithBadBitmapsReportsEachAndDoesTheRest) {
   const auto r = RunTool(args);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(Lines(r.err), 2) << r.err;
-  EXPECT_NE(r.err.find("bitmap '" + (dir / "missing.bmp").string() + "' not found."), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("bitmap '" + (dir / "text.bmp").string() + "' is not a picture file."), std::string::npos)
+  EXPECT_NE(r.err.find("bitmap '" + (dir / "missing.bmp").string() + "' not found."),
+            std::string::npos)
       << r.err;
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(ReadFile(dir / ("good" + std::to_string(i) + ".rgp")), kWorkedExampleRgp);
+  EXPECT_NE(r.err.find("bitmap '" + (dir / "text.bmp").string() + "' is not a picture file."),
+            std::string::npos)
+      << r.err;
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(ReadFile(dir / ("good" + std::to_string(i) + ".rgp")), kWorkedExampleRgp);
   EXPECT_FALSE(fs::exists(dir / "missing.rgp"));
   EXPECT_FALSE(fs::exists(dir / "text.rgp"));
 }
@@ -143,13 +153,15 @@ TEST(ScanTool, RefusesToOverwriteTheBitmapOrOneOutputTwice) {
   fs::create_hard_link(dir / "a.bmp", dir / "alias.rgp");
   auto r = RunTool({"scan", (dir / "a.bmp").string(), "-o", (dir / "alias.rgp").string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "rgnform: project file '" + (dir / "alias.rgp").string() + "' is the bitmap itself: give another name.\n");
+  EXPECT_EQ(r.err, "rgnform: project file '" + (dir / "alias.rgp").string() +
+                       "' is the bitmap itself: give another name.\n");
   EXPECT_EQ(ReadFile(dir / "a.bmp"), before);
 
   // a.bmp and a.png would both become a.rgp: the first is written, the second refused.
   fs::create_directory(dir / "b");
   rgntest::WriteAsciiBitmap(dir / "b" / "a.png", {"###", "###", "###"});
-  r = RunTool({"scan", "-d", (dir / "out").string(), (dir / "a.bmp").string(), (dir / "b" / "a.png").string()});
+  r = RunTool({"scan", "-d", (dir / "out").string(), (dir / "a.bmp").string(),
+               (dir / "b" / "a.png").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(Lines(r.err), 1) << r.err;
   EXPECT_NE(r.err.find("also the output of another bitmap"), std::string::npos) << r.err;
@@ -159,7 +171,8 @@ TEST(ScanTool, KeyingOptionsReachTheScan) {
   rgntest::TempDir dir;
   // Green background, a white eye inside a black figure, a speck.
   const rgntest::AsciiLegend legend{{'g', 0x00FF00}, {'#', 0x000000}, {'.', 0xFFFFFF}};
-  rgntest::WriteAsciiBitmap(dir / "k.bmp", {"gggggg", "g####g", "g#..#g", "g####g", "gggggg", "g#gggg", "gggggg"},
+  rgntest::WriteAsciiBitmap(dir / "k.bmp",
+                            {"gggggg", "g####g", "g#..#g", "g####g", "gggggg", "g#gggg", "gggggg"},
                             legend);
   const fs::path out = dir / "k.rgp";
   struct Case {
@@ -167,12 +180,19 @@ TEST(ScanTool, KeyingOptionsReachTheScan) {
     std::vector<std::string> options;
     std::string rgp;
   } cases[] = {
-      {"default: green is shape", {},
+      {"default: green is shape",
+       {},
        " 1; 1; 5\r\n 1; 2; 1\r\n 4; 2; 2\r\n 1; 3; 5\r\n 1; 4; 5\r\n 1; 5; 5\r\n 1; 6; 5\r\n"},
       {"--key", {"--key", "#00FF00"}, " 1; 1; 4\r\n 1; 2; 4\r\n 1; 3; 4\r\n 1; 5; 1\r\n"},
-      {"--key with --min-island", {"--key", "#00ff00", "--min-island", "2"}, " 1; 1; 4\r\n 1; 2; 4\r\n 1; 3; 4\r\n"},
-      {"--key twice", {"--key", "#00FF00", "--key", "white"}, " 1; 1; 4\r\n 1; 2; 1\r\n 4; 2; 1\r\n 1; 3; 4\r\n 1; 5; 1\r\n"},
-      {"--all-rows", {"--key", "#00FF00", "--all-rows"}, " 1; 1; 4\r\n 1; 2; 4\r\n 1; 3; 4\r\n 1; 5; 1\r\n"},
+      {"--key with --min-island",
+       {"--key", "#00ff00", "--min-island", "2"},
+       " 1; 1; 4\r\n 1; 2; 4\r\n 1; 3; 4\r\n"},
+      {"--key twice",
+       {"--key", "#00FF00", "--key", "white"},
+       " 1; 1; 4\r\n 1; 2; 1\r\n 4; 2; 1\r\n 1; 3; 4\r\n 1; 5; 1\r\n"},
+      {"--all-rows",
+       {"--key", "#00FF00", "--all-rows"},
+       " 1; 1; 4\r\n 1; 2; 4\r\n 1; 3; 4\r\n 1; 5; 1\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,7 +226,9 @@ TEST(ScanTool, AlphaBelowKeysOutTransparentPixels) {
     std::vector<std::string> options;
     std::string rgp;
   } cases[] = {
-      {"alpha plays no part by default: transparent black is shape", {}, " 1; 1; 4\r\n 1; 2; 4\r\n"},
+      {"alpha plays no part by default: transparent black is shape",
+       {},
+       " 1; 1; 4\r\n 1; 2; 4\r\n"},
       {"--alpha-below 128", {"--alpha-below", "128"}, " 1; 1; 3\r\n"},
       {"--alpha-below 154", {"--alpha-below", "154"}, " 1; 1; 2\r\n"},
       {"--alpha-below 153: 153 is not below", {"--alpha-below", "153"}, " 1; 1; 3\r\n"},
@@ -277,9 +299,10 @@ TEST(ScanTool, MessagesFollowTheLocale) {
   rgntest::WriteAsciiBitmap(dir / "big.bmp", rgntest::AsciiRows(1002, std::string(1002, '#')));
   const auto r = RunTool({"scan", (dir / "big.bmp").string()}, {"LANG=ja_JP.UTF-8"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "rgnform: ビットマップ「" + (dir / "big.bmp").string() +
-                       "」は白以外の点が多すぎるため、リージョンを作成できません。 白以外の点は 1,000,000 "
-                       "個までにしてください。\n");
+  EXPECT_EQ(r.err,
+            "rgnform: ビットマップ「" + (dir / "big.bmp").string() +
+                "」は白以外の点が多すぎるため、リージョンを作成できません。 白以外の点は 1,000,000 "
+                "個までにしてください。\n");
 }
 
 TEST(ScanTool, UnwritableProjectFileIsReportedWithItsReason) {
@@ -288,7 +311,8 @@ TEST(ScanTool, UnwritableProjectFileIsReportedWithItsReason) {
   const std::string target = (dir / "no" / "x.rgp").string();
   auto r = RunTool({"scan", (dir / "a.bmp").string(), "-o", target}, {"LANG=ja_JP.UTF-8"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "rgnform: ファイル「" + target + "」を作成できません。 ファイルまたはフォルダが見つかりません。\n");
+  EXPECT_EQ(r.err, "rgnform: ファイル「" + target +
+                       "」を作成できません。 ファイルまたはフォルダが見つかりません。\n");
   r = RunTool({"scan", (dir / "a.bmp").string(), "-o", target});
   EXPECT_EQ(r.err, "rgnform: cannot create file '" + target + "': No such file or directory.\n");
 }
@@ -335,7 +359,8 @@ TEST(HelpTexts, EverySubcommandExplainsItself) {
       args.push_back("--help");
       const auto r = RunTool(args, {lang});
       EXPECT_EQ(r.status, 0);
-      EXPECT_NE(r.out.find(std::string(lang) == "LANG=C" ? "Usage: rgnform" : "使い方: rgnform"), std::string::npos)
+      EXPECT_NE(r.out.find(std::string(lang) == "LANG=C" ? "Usage: rgnform" : "使い方: rgnform"),
+                std::string::npos)
           << r.out;
       if (*sub != 0) {
         EXPECT_NE(r.out.find(sub), std::string::npos);

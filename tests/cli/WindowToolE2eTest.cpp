@@ -45,7 +45,8 @@ int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return -1;
@@ -97,9 +98,12 @@ x11::WindowId FindWindow(const std::string& title, pid_t pid) {
           int format = 0;
           unsigned long n = 0, after = 0;
           unsigned char* data = nullptr;
-          if (titled && XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
-                                           &data) == Success && data != nullptr) {
-            if (n == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) found = w;
+          if (titled &&
+              XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n,
+                                 &after, &data) == Success &&
+              data != nullptr) {
+            if (n == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+              found = w;
             XFree(data);
           }
         }
@@ -160,8 +164,8 @@ struct Run {
 };
 
 // A square ring with a hole, and a separate dot.
-const std::vector<Run> kRuns = {{10, 10, 30}, {10, 11, 30}, {10, 12, 5}, {35, 12, 5}, {10, 13, 5},
-                                {35, 13, 5}, {10, 14, 30}, {50, 20, 1}};
+const std::vector<Run> kRuns = {{10, 10, 30}, {10, 11, 30}, {10, 12, 5},  {35, 12, 5},
+                                {10, 13, 5},  {35, 13, 5},  {10, 14, 30}, {50, 20, 1}};
 
 Pixels Paint(int dx, int dy) {
   Pixels p;
@@ -186,7 +190,8 @@ TEST(ApplyTool, ShapesAnotherProgramsWindowAndGivesItBack) {
   ASSERT_NE(xlogo, 0) << "xlogo (x11-apps) cannot be started";
   Reaper reaper{xlogo};
   const x11::WindowId window = FindWindow(title);
-  ASSERT_NE(window, 0u) << (::waitpid(xlogo, nullptr, WNOHANG) == 0 ? "xlogo runs" : "xlogo has ended");
+  ASSERT_NE(window, 0u) << (::waitpid(xlogo, nullptr, WNOHANG) == 0 ? "xlogo runs"
+                                                                    : "xlogo has ended");
   const std::string id = std::to_string(window);
 
   auto r = clitest::RunTool({"apply", rgp.string(), "--name", title});
@@ -207,10 +212,14 @@ TEST(ApplyTool, ShapesAnotherProgramsWindowAndGivesItBack) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {"no such title", {"apply", rgp.string(), "--name", "no such window here"},
+      {"no such title",
+       {"apply", rgp.string(), "--name", "no such window here"},
        "rgnform: window 'no such window here' not found.\n"},
-      {"no such id", {"apply", rgp.string(), "--window", "1"}, "rgnform: window '0x1' not found.\n"},
-      {"shape outside the window", {"apply", rgp.string(), "--window", id, "--offset", "500,500"},
+      {"no such id",
+       {"apply", rgp.string(), "--window", "1"},
+       "rgnform: window '0x1' not found.\n"},
+      {"shape outside the window",
+       {"apply", rgp.string(), "--window", id, "--offset", "500,500"},
        "rgnform: region project file '" + rgp.string() + "' has no pixel a window can show.\n"},
   };
   for (const Case& c : cases) {
@@ -229,9 +238,9 @@ TEST(ApplyTool, ShapesAnotherProgramsWindowAndGivesItBack) {
   ShapeOf(window, ShapeBounding, &shaped);
   EXPECT_FALSE(shaped);
   const Pixels input = ShapeOf(window, ShapeInput);
-  for (const auto& corner : {std::pair{0, 0}, std::pair{119, 0}, std::pair{0, 99}, std::pair{119, 99}, std::pair{60, 50}})
+  for (const auto& corner : {std::pair{0, 0}, std::pair{119, 0}, std::pair{0, 99},
+                             std::pair{119, 99}, std::pair{60, 50}})
     EXPECT_EQ(input.count(corner), 1u) << corner.first << "," << corner.second;
-
 }
 
 TEST(ShowTool, ShowsTheShapedPreviewUntilAClick) {
@@ -254,8 +263,8 @@ TEST(ShowTool, ShowsTheShapedPreviewUntilAClick) {
   EXPECT_EQ(shape, Paint(fx - 10, fy - 10));
   EXPECT_EQ(WaitFor(show, std::chrono::milliseconds(300)), -1) << "ended without a click";
 
-  const std::string click = "xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(fx + 2) +
-                            " " + std::to_string(fy + 1) + " click 1";
+  const std::string click = "xdotool mousemove --window " + std::to_string(window) + " " +
+                            std::to_string(fx + 2) + " " + std::to_string(fy + 1) + " click 1";
   ASSERT_EQ(std::system(click.c_str()), 0);
   EXPECT_EQ(WaitFor(show, std::chrono::seconds(10)), 0);
 }

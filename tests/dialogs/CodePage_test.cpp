@@ -70,7 +70,10 @@ TEST(CodePage, InvalidBytesBecomeReplacementCharacters) {
   }
   {
     CodePageGuard cp(65001);
-    EXPECT_EQ(win32::FromAnsi("a\xFF" "b"), u"a\xFFFD" u"b");
+    EXPECT_EQ(win32::FromAnsi("a\xFF"
+                              "b"),
+              u"a\xFFFD"
+              u"b");
   }
 }
 
@@ -78,7 +81,7 @@ TEST(CodePage, InvalidBytesBecomeReplacementCharacters) {
 // encoded surrogate or code point beyond U+10FFFF comes back as a character ("/").
 TEST(CodePage, Utf8TakesNoMalformedFormAsACharacter) {
   CodePageGuard cp(65001);
-  const char* forms[] = {"\xc0\xaf", "\xe0\x80\xaf", "\xf0\x80\x80\xaf", "\xed\xa0\x80",
+  const char* forms[] = {"\xc0\xaf",     "\xe0\x80\xaf",     "\xf0\x80\x80\xaf",    "\xed\xa0\x80",
                          "\xed\xbf\xbf", "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80"};
   for (const char* bytes : forms) {
     SCOPED_TRACE(bytes);
@@ -99,8 +102,8 @@ TEST(CodePage, LocaleDefault) {
   const struct {
     const char* lang;
     win32::UINT cp;
-  } rows[] = {{"ja_JP.UTF-8", 65001}, {"ja_JP.SJIS", 932},  {"ja_JP.Shift_JIS", 932},
-              {"ja_JP.sjis@euro", 932}, {"C", 65001},        {"POSIX", 65001},
+  } rows[] = {{"ja_JP.UTF-8", 65001},      {"ja_JP.SJIS", 932}, {"ja_JP.Shift_JIS", 932},
+              {"ja_JP.sjis@euro", 932},    {"C", 65001},        {"POSIX", 65001},
               {"en_US.ISO-8859-1", 65001}, {"", 65001}};
   struct SavedEnv {
     const char* name;
@@ -117,7 +120,10 @@ TEST(CodePage, LocaleDefault) {
     EXPECT_EQ(win32::LocaleAnsiCodePage(), row.cp);
   }
   for (const auto& e : saved) {
-    if (e.value) setenv(e.name, e.value->c_str(), 1); else unsetenv(e.name);
+    if (e.value)
+      setenv(e.name, e.value->c_str(), 1);
+    else
+      unsetenv(e.name);
   }
 }
 

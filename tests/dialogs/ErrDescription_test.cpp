@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                 u"通常使うプリンタが設定されていません。"},
         ErrCase{"PrinterNoDriver", Dialog::Printer,
                 DialogAnswer::Failed(win32::PDERR_PRINTERNOTFOUND), 28660,
-                u"WIN.INI ファイル内の [devices] セクションに、必要なプリンタについてのエントリがありません。"},
+                u"WIN.INI ファイル内の [devices] "
+                u"セクションに、必要なプリンタについてのエントリがありません。"},
         ErrCase{"PrinterConfirmed", Dialog::Printer, DialogAnswer::Confirmed(), 0, kUnknown},
         ErrCase{"PrinterCancelled", Dialog::Printer, DialogAnswer::Cancelled(), 0, kUnknown}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -81,10 +81,12 @@ TEST_F(FileDlg, RefusesABadRecordWithoutShowingAnything) {
     void (*spoil)(win32::OPENFILENAMEA&);
     win32::DWORD error;
   } cases[] = {
-      {"size of the native record", [](auto& o) { o.lStructSize = sizeof o; }, win32::CDERR_STRUCTSIZE},
+      {"size of the native record", [](auto& o) { o.lStructSize = sizeof o; },
+       win32::CDERR_STRUCTSIZE},
       {"size 0", [](auto& o) { o.lStructSize = 0; }, win32::CDERR_STRUCTSIZE},
       {"no file buffer", [](auto& o) { o.lpstrFile = nullptr; }, win32::CDERR_INITIALIZATION},
-      {"hook without procedure", [](auto& o) { o.Flags |= win32::OFN_ENABLEHOOK; }, win32::CDERR_NOHOOK},
+      {"hook without procedure", [](auto& o) { o.Flags |= win32::OFN_ENABLEHOOK; },
+       win32::CDERR_NOHOOK},
       {"unknown owner", [](auto& o) { o.hwndOwner = 0x7777; }, win32::CDERR_DIALOGFAILURE},
   };
   for (const Case& c : cases) {

@@ -51,7 +51,9 @@ class ModalScript {
 
  private:
   // The guard object cancels a poll still pending when the script ends.
-  void Schedule() { QTimer::singleShot(20, &guard_, [this] { Poll(); }); }
+  void Schedule() {
+    QTimer::singleShot(20, &guard_, [this] { Poll(); });
+  }
   void Poll() {
     if (steps_.empty()) return;
     QWidget* w = QApplication::activeModalWidget();
@@ -59,7 +61,10 @@ class ModalScript {
       ADD_FAILURE() << "modal window never came: " << steps_.front().expects;
       steps_.clear();
       while (QWidget* m = QApplication::activeModalWidget()) {
-        if (auto* d = qobject_cast<QDialog*>(m)) d->reject(); else break;
+        if (auto* d = qobject_cast<QDialog*>(m))
+          d->reject();
+        else
+          break;
       }
       return;
     }
@@ -123,7 +128,8 @@ ModalScript::Step Pick(const QStringList& names) {
             // selection).
             auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("listView"));
             ASSERT_NE(view, nullptr);
-            if (!view->isVisible()) view = d->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+            if (!view->isVisible())
+              view = d->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
             ASSERT_NE(view, nullptr);
             QApplication::setActiveWindow(d);
             for (qsizetype i = 0; i < names.size(); ++i) {
@@ -206,18 +212,19 @@ TEST_F(QtFileDialogTest, ShowsTheCallersTitleFilterAndFolder) {
   dlg.FilterIndex(2);
   dlg.DialogTitle(u"ファイルを開く");
   dlg.Flags(kBrowse);
-  ModalScript script({{"QFileDialog", [&](QWidget* w) {
-                         auto* d = static_cast<QFileDialog*>(w);
-                         EXPECT_EQ(d->windowTitle(), QStringLiteral("ファイルを開く"));
-                         EXPECT_EQ(std::filesystem::path(d->directory().absolutePath().toStdString()), root_);
-                         auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-                         ASSERT_NE(types, nullptr);
-                         ASSERT_EQ(types->count(), 2);
-                         EXPECT_EQ(types->itemText(0), QStringLiteral("ビットマップ(*.bmp)"));
-                         EXPECT_EQ(types->currentIndex(), 1);
-                         EXPECT_TRUE(d->isModal());
-                         d->reject();
-                       }}});
+  ModalScript script(
+      {{"QFileDialog", [&](QWidget* w) {
+          auto* d = static_cast<QFileDialog*>(w);
+          EXPECT_EQ(d->windowTitle(), QStringLiteral("ファイルを開く"));
+          EXPECT_EQ(std::filesystem::path(d->directory().absolutePath().toStdString()), root_);
+          auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+          ASSERT_NE(types, nullptr);
+          ASSERT_EQ(types->count(), 2);
+          EXPECT_EQ(types->itemText(0), QStringLiteral("ビットマップ(*.bmp)"));
+          EXPECT_EQ(types->currentIndex(), 1);
+          EXPECT_TRUE(d->isModal());
+          d->reject();
+        }}});
   dlg.ShowOpen();
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(dlg.CancelButton(), cCommonDlg::True);
@@ -362,10 +369,14 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"SaveTypedNewInQuotes", true, false, {}, "\"new\".rgp", {"\"new\".rgp"}},
         // In the open dialog a quoted name of an existing file is that file.
         QuoteCase{"OpenOneQuotedExisting", false, false, {}, "\"hi\"", {"hi"}},
-        QuoteCase{"OpenPickedSeveral", false, true, {"a \"1\".bmp", "b \"2\".bmp"}, "",
+        QuoteCase{"OpenPickedSeveral",
+                  false,
+                  true,
+                  {"a \"1\".bmp", "b \"2\".bmp"},
+                  "",
                   {"a \"1\".bmp", "b \"2\".bmp"}},
-        QuoteCase{"OpenPickedOneOfSeveral", false, true, {"say \"hi\".bmp"}, "",
-                  {"say \"hi\".bmp"}},
+        QuoteCase{
+            "OpenPickedOneOfSeveral", false, true, {"say \"hi\".bmp"}, "", {"say \"hi\".bmp"}},
         // Not entirely a quoted list: one name.
         QuoteCase{"OpenPartlyQuoted", false, true, {}, "\"hi\" q", {"\"hi\" q"}},
         QuoteCase{"OpenTypedList", false, true, {}, "\"hi\"  \"q\"", {"hi", "q"}}),
@@ -373,8 +384,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QtFileDialogTest, QuotedListWithAMissingFileIsRefusedByName) {
   dlg.Flags(kBrowse | static_cast<std::int32_t>(win32::OFN_FILEMUSTEXIST));
-  ModalScript script({Type(QStringLiteral("\"there.bmp\" \"absent.bmp\"")), Press(QStringLiteral("OK")),
-                      Type(QStringLiteral("there.bmp"))});
+  ModalScript script({Type(QStringLiteral("\"there.bmp\" \"absent.bmp\"")),
+                      Press(QStringLiteral("OK")), Type(QStringLiteral("there.bmp"))});
   dlg.ShowOpen();
   EXPECT_TRUE(script.Done());
   ASSERT_EQ(script.seenMessages.size(), 1u);
@@ -406,7 +417,9 @@ TEST_F(QtFileDialogTest, DetailColumnsAreJapanese) {
   EXPECT_EQ(folder[2], QStringLiteral("ファイル フォルダー"));
   EXPECT_EQ(file[1], QStringLiteral("1 バイト"));
   EXPECT_EQ(file[2], QStringLiteral("BMP ファイル"));
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$")).match(file[3]).hasMatch())
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"))
+                  .match(file[3])
+                  .hasMatch())
       << file[3].toStdString();
 }
 

@@ -68,8 +68,8 @@ class QtHelpTest : public ::testing::Test {
   // A desktop launcher that notes its arguments and ends with `code`.
   void FakeLauncher(int code) {
     const fs::path script = root_ / "bin" / "xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << (root_ / "args").string()
-                          << "'\nexit " << code << "\n";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '"
+                          << (root_ / "args").string() << "'\nexit " << code << "\n";
     fs::permissions(script, fs::perms::owner_all);
   }
   std::string Args() {
@@ -105,7 +105,8 @@ TEST_F(QtHelpTest, WithoutAViewerThePageOpensInTheHelpWindowAtItsContext) {
   browser->setFocus();
   QTest::keyClick(browser, Qt::Key_Tab);
   QTest::keyClick(browser, Qt::Key_Return);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == QStringLiteral("二ページ目"); }, 2000))
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return window->windowTitle() == QStringLiteral("二ページ目"); }, 2000))
       << window->windowTitle().toStdString();
   EXPECT_TRUE(browser->source().toLocalFile().endsWith(QStringLiteral("second.html")));
 }

@@ -67,15 +67,16 @@ TEST_F(QtMessageBoxTest, SitsCentredOverTheWindowThatAsked) {
   });
   // Within a few pixels: a window manager's frames may differ a little.
   EXPECT_LE(std::abs(box.center().x() - over.center().x()), 4)
-      << "box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " over "
-      << over.x() << "," << over.y() << " " << over.width() << "x" << over.height();
+      << "box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height()
+      << " over " << over.x() << "," << over.y() << " " << over.width() << "x" << over.height();
   EXPECT_LE(std::abs(box.center().y() - over.center().y()), 4);
 }
 
 // A file name far wider than the box wraps inside it, on a screen of any width: every
 // character is drawn within the box and the box stays on the screen.
 TEST_F(QtMessageBoxTest, LongFileNameWrapsInsideTheBox) {
-  const std::u16string name = u"/tmp/" + std::u16string(180, u'x') + u"/" + std::u16string(120, u'y') + u".bmp";
+  const std::u16string name =
+      u"/tmp/" + std::u16string(180, u'x') + u"/" + std::u16string(120, u'y') + u".bmp";
   const std::u16string text = u"ビットマップ「" + name + u"」が見つかりません。";
   QRect box, shown, screen;
   int wanted = 0;
@@ -91,8 +92,9 @@ TEST_F(QtMessageBoxTest, LongFileNameWrapsInsideTheBox) {
     b.button(QMessageBox::Ok)->click();
   });
   EXPECT_EQ(kept, QString::fromStdU16String(text)) << "the box's text is the message";
-  EXPECT_TRUE(screen.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height()
-                                    << " screen " << screen.width() << "x" << screen.height();
+  EXPECT_TRUE(screen.contains(box))
+      << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " screen "
+      << screen.width() << "x" << screen.height();
   EXPECT_TRUE(QRect(QPoint(0, 0), box.size()).contains(shown));
   EXPECT_GE(shown.height(), wanted) << "every wrapped line has its place";
   EXPECT_GE(wanted, 4 * QFontMetrics(QApplication::font()).height()) << "the name wraps";
@@ -121,8 +123,10 @@ TEST_P(MessageBoxKeys, AnswerTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MessageBoxKeys,
-                         ::testing::Values(KeyCase{"Enter", Qt::Key_Return}, KeyCase{"KeypadEnter", Qt::Key_Enter},
-                                           KeyCase{"Space", Qt::Key_Space}, KeyCase{"Escape", Qt::Key_Escape}),
+                         ::testing::Values(KeyCase{"Enter", Qt::Key_Return},
+                                           KeyCase{"KeypadEnter", Qt::Key_Enter},
+                                           KeyCase{"Space", Qt::Key_Space},
+                                           KeyCase{"Escape", Qt::Key_Escape}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

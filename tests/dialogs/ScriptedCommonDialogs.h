@@ -33,7 +33,9 @@ class ScriptedColorDialog : public win32::ColorDialogUi {
   std::vector<ShownColorDialog> shown;
   std::deque<Answer> answers;
 
-  void Confirm(win32::COLORREF color) { answers.push_back({win32::DialogAnswer::Confirmed(), color}); }
+  void Confirm(win32::COLORREF color) {
+    answers.push_back({win32::DialogAnswer::Confirmed(), color});
+  }
   void Cancel() { answers.push_back({win32::DialogAnswer::Cancelled()}); }
   void Fail(win32::DWORD code) { answers.push_back({win32::DialogAnswer::Failed(code)}); }
 

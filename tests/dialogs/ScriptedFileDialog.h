@@ -15,8 +15,8 @@
 namespace testing_dialogs {
 
 struct ShownFileDialog {
-  win32::FileDialogRequest request;  // its record pointer is cleared
-  win32::OPENFILENAMEA record;       // the record as handed over
+  win32::FileDialogRequest request;       // its record pointer is cleared
+  win32::OPENFILENAMEA record;            // the record as handed over
   std::optional<std::string> filter;      // up to and including the list's final NUL
   std::optional<std::string> file;        // nMaxFile bytes
   std::optional<std::string> fileTitle;   // nMaxFileTitle bytes

@@ -29,8 +29,13 @@ class ActionSet : public testing_dialogs::OwnerFormTest {
   // How many times each dialog was shown: open, save, colour, font, print, help.
   std::array<std::size_t, 6> Shown() const {
     std::size_t open = 0, save = 0;
-    for (const auto& f : files.shown) (f.request.kind == win32::FileDialogKind::Open ? open : save)++;
-    return {open, save, colors.shown.size(), fonts.shown.size(), printers.shown.size(),
+    for (const auto& f : files.shown)
+      (f.request.kind == win32::FileDialogKind::Open ? open : save)++;
+    return {open,
+            save,
+            colors.shown.size(),
+            fonts.shown.size(),
+            printers.shown.size(),
             help.calls.size()};
   }
 };
@@ -55,9 +60,8 @@ TEST_P(ActionNumber, StoresTheNumberAndStartsItsDialog) {
 INSTANTIATE_TEST_SUITE_P(Numbers, ActionNumber,
                          ::testing::Values(ActionCase{1, 0}, ActionCase{2, 1}, ActionCase{3, 2},
                                            ActionCase{4, 3}, ActionCase{5, 4}, ActionCase{6, 5},
-                                           ActionCase{0, -1}, ActionCase{7, -1},
-                                           ActionCase{-1, -1}, ActionCase{32767, -1},
-                                           ActionCase{-32768, -1}),
+                                           ActionCase{0, -1}, ActionCase{7, -1}, ActionCase{-1, -1},
+                                           ActionCase{32767, -1}, ActionCase{-32768, -1}),
                          [](const auto& info) {
                            const int n = info.param.number;
                            return (n < 0 ? "minus" : "n") + std::to_string(n < 0 ? -n : n);

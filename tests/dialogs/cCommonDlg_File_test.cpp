@@ -127,12 +127,20 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(s.file, expected + '\0');
                     EXPECT_EQ(s.record.nMaxFile, 255u);
                   }},
-        RecordRow{"MaxFileSizeOneIsASingleNul", [](cCommonDlg& d) { d.FileName(u"x.rgp"); d.MaxFileSize(1); },
+        RecordRow{"MaxFileSizeOneIsASingleNul",
+                  [](cCommonDlg& d) {
+                    d.FileName(u"x.rgp");
+                    d.MaxFileSize(1);
+                  },
                   [](const ShownFileDialog& s) {
                     EXPECT_EQ(s.file, "\0"s);
                     EXPECT_EQ(s.record.nMaxFile, 1u);
                   }},
-        RecordRow{"PresetThenNuls", [](cCommonDlg& d) { d.FileName(u"old.rgp"); d.MaxFileSize(10); },
+        RecordRow{"PresetThenNuls",
+                  [](cCommonDlg& d) {
+                    d.FileName(u"old.rgp");
+                    d.MaxFileSize(10);
+                  },
                   [](const ShownFileDialog& s) {
                     EXPECT_EQ(s.file, "old.rgp\0\0\0"s);
                     EXPECT_EQ(s.request.fileName, u"old.rgp");
@@ -340,20 +348,20 @@ TEST_F(FileDialogTest, ShiftJisAnswerThatCannotBeRepresented) {
   EXPECT_EQ(d->FileName(), u"/data/?.bmp");
 }
 
-
 // --- Characters outside the BMP in a single-byte and a double-byte code page --------
 
 // A surrogate pair is two characters of the counts but one "?" in code pages 932 and
 // 1252, so the copies handed over are padded up to the counts: a preset of 100 emoji
 // must not cut short a longer path chosen in the dialog, nor its title.
-class FileDialogSurrogates : public FileDialogTest, public ::testing::WithParamInterface<win32::UINT> {};
+class FileDialogSurrogates : public FileDialogTest,
+                             public ::testing::WithParamInterface<win32::UINT> {};
 
 TEST_P(FileDialogSurrogates, PresetOutsideTheBmpDoesNotCutTheChosenPathShort) {
   CodePageGuard page(GetParam());
   std::u16string emoji;
   for (int i = 0; i < 100; ++i) emoji += u"\U0001F600";
   const std::u16string name = std::u16string(150, u'n') + u".rgp";  // 154 characters
-  const std::u16string path = u"/tmp/" + name;                       // 159 characters
+  const std::u16string path = u"/tmp/" + name;                      // 159 characters
   auto d = Dlg();
   d->Flags(static_cast<std::int32_t>(win32::OFN_NOCHANGEDIR));
   d->FileName(emoji);

@@ -92,14 +92,13 @@ TEST_P(cCommonDlgFilter, ConvertsTheCallersTextInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, cCommonDlgFilter,
-    ::testing::Values(
-        FilterRow{"OneEntryWithClosingBar", u"ビットマップ(*.bmp)|*.bmp|",
-                  u"ビットマップ(*.bmp)\0*.bmp\0"s},
-        FilterRow{"NoClosingBarGetsOneNul", u"Text|*.txt", u"Text\0*.txt\0"s},
-        FilterRow{"TwoEntries", u"A|*.a|B|*.b;*.c|", u"A\0*.a\0B\0*.b;*.c\0"s},
-        FilterRow{"EmptyBecomesOneNul", u"", u"\0"s},
-        FilterRow{"OnlyBars", u"||", u"\0\0"s},
-        FilterRow{"EndingInNulAlready", u"A\0*.a\0"s, u"A\0*.a\0"s}),
+    ::testing::Values(FilterRow{"OneEntryWithClosingBar", u"ビットマップ(*.bmp)|*.bmp|",
+                                u"ビットマップ(*.bmp)\0*.bmp\0"s},
+                      FilterRow{"NoClosingBarGetsOneNul", u"Text|*.txt", u"Text\0*.txt\0"s},
+                      FilterRow{"TwoEntries", u"A|*.a|B|*.b;*.c|", u"A\0*.a\0B\0*.b;*.c\0"s},
+                      FilterRow{"EmptyBecomesOneNul", u"", u"\0"s},
+                      FilterRow{"OnlyBars", u"||", u"\0\0"s},
+                      FilterRow{"EndingInNulAlready", u"A\0*.a\0"s, u"A\0*.a\0"s}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(cCommonDlgFilterOverflow, TooLongTextFailsBeforeAnyBarIsReplaced) {
@@ -150,9 +149,9 @@ TEST(cCommonDlgForm, FontSizeRoundsHalfToEven) {
   const struct {
     forms::Currency size;
     std::int16_t points;
-  } rows[] = {{90000, 9},   {97500, 10},  {105000, 10}, {115000, 12}, {82500, 8},
-              {125000, 12}, {135000, 14}, {5000, 0},    {15000, 2},   {114999, 11},
-              {327674999, 32767}};
+  } rows[] = {{90000, 9}, {97500, 10},  {105000, 10},      {115000, 12},
+              {82500, 8}, {125000, 12}, {135000, 14},      {5000, 0},
+              {15000, 2}, {114999, 11}, {327674999, 32767}};
   forms::Form form;
   cCommonDlg d;
   for (const auto& row : rows) {
@@ -206,10 +205,9 @@ TEST(cCommonDlgMessages, SharedKeysAndTheDefault) {
 }
 
 TEST(cCommonDlgMessages, EveryKeyHasItsOwnTextButTheSharedPairs) {
-  const std::int32_t keys[] = {-32768, 20476, 20477, 20478, 24574, 28660, 28661,
-                               28662,  28663, 28664, 28665, 28666, 28667, 28668,
-                               28669,  28670, 28671, 32751, 32752, 32755, 32757,
-                               32758,  32759, 32760, 32761, 32765};
+  const std::int32_t keys[] = {-32768, 20476, 20477, 20478, 24574, 28660, 28661, 28662, 28663,
+                               28664,  28665, 28666, 28667, 28668, 28669, 28670, 28671, 32751,
+                               32752,  32755, 32757, 32758, 32759, 32760, 32761, 32765};
   std::vector<std::u16string> distinct;
   for (std::int32_t k : keys) {
     const std::u16string t = cCommonDlg::DescriptionOf(k);

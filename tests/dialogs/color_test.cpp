@@ -157,12 +157,13 @@ struct ColorOutcomeCase {
   const char* name;
   win32::DialogAnswer answer;
   cCommonDlg::Boolean cancelError;
-  std::int32_t color;         // Color afterwards
-  std::int32_t errNumber;     // ErrNumber afterwards (an earlier failure's stays on confirm)
+  std::int32_t color;          // Color afterwards
+  std::int32_t errNumber;      // ErrNumber afterwards (an earlier failure's stays on confirm)
   cCommonDlg::Boolean cancel;  // CancelButton afterwards
 };
 
-class ShowColorOutcome : public ShowColor, public ::testing::WithParamInterface<ColorOutcomeCase> {};
+class ShowColorOutcome : public ShowColor,
+                         public ::testing::WithParamInterface<ColorOutcomeCase> {};
 
 TEST_P(ShowColorOutcome, ReportsInTheProperties) {
   const ColorOutcomeCase& c = GetParam();
@@ -192,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                          10922, 0},
         // A cancel takes rgbResult as the platform left it: the colour offered.
         ColorOutcomeCase{"Cancel", win32::DialogAnswer::Cancelled(), 0, 0x0000AA, 0, -1},
-        ColorOutcomeCase{"CancelWithCancelError", win32::DialogAnswer::Cancelled(), -1, 0x0000AA,
-                         0, -1},
+        ColorOutcomeCase{"CancelWithCancelError", win32::DialogAnswer::Cancelled(), -1, 0x0000AA, 0,
+                         -1},
         ColorOutcomeCase{"Failure", win32::DialogAnswer::Failed(win32::CDERR_DIALOGFAILURE), 0,
                          0x0000AA, -32768, -1}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -195,18 +195,19 @@ TEST_P(SizeOut, GivesWholePoints) {
   EXPECT_EQ(dlg.FontSize(), GetParam().fontSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dpi, SizeOut,
-    ::testing::Values(SizeOutCase{96, -12, 9}, SizeOutCase{96, -13, 10}, SizeOutCase{96, -15, 11},
-                      SizeOutCase{96, 12, 9}, SizeOutCase{120, -17, 10},
-                      SizeOutCase{144, -13, 6},  // 6.5 goes to even
-                      SizeOutCase{144, -15, 8},  // 7.5 goes to even
-                      SizeOutCase{144, -11, 6},  // 5.5 goes to even
-                      SizeOutCase{144, -12, 6}),
-    [](const auto& info) {
-      return std::to_string(info.param.dpi) + "dpi_" + (info.param.height < 0 ? "minus" : "plus") +
-             std::to_string(std::abs(info.param.height));
-    });
+INSTANTIATE_TEST_SUITE_P(Dpi, SizeOut,
+                         ::testing::Values(SizeOutCase{96, -12, 9}, SizeOutCase{96, -13, 10},
+                                           SizeOutCase{96, -15, 11}, SizeOutCase{96, 12, 9},
+                                           SizeOutCase{120, -17, 10},
+                                           SizeOutCase{144, -13, 6},  // 6.5 goes to even
+                                           SizeOutCase{144, -15, 8},  // 7.5 goes to even
+                                           SizeOutCase{144, -11, 6},  // 5.5 goes to even
+                                           SizeOutCase{144, -12, 6}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.dpi) + "dpi_" +
+                                  (info.param.height < 0 ? "minus" : "plus") +
+                                  std::to_string(std::abs(info.param.height));
+                         });
 
 // Weight threshold and the style bytes.
 struct WeightCase {
@@ -281,7 +282,8 @@ TEST_F(ShowFont, CancelAndFailureClearTheFontAndColour) {
     EXPECT_EQ(dlg.CancelButton(), cCommonDlg::True);
     // The code is kept as the message table's key: 0x2001 reads as its text.
     EXPECT_EQ(dlg.ErrNumber(), answer.error == 0 ? 0 : 24574);
-    EXPECT_EQ(dlg.ErrDescription(), answer.error == 0 ? u"未知のｴﾗｰです。" : u"フォントが存在しません。");
+    EXPECT_EQ(dlg.ErrDescription(),
+              answer.error == 0 ? u"未知のｴﾗｰです。" : u"フォントが存在しません。");
     EXPECT_EQ(dlg.FontName(), u"");
     EXPECT_EQ(dlg.FontSize(), 0);
     EXPECT_EQ(dlg.FontBold(), 0);

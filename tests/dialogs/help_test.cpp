@@ -53,9 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, HelpKeyErrors,
     ::testing::Values(BadKeyCase{u"", 13}, BadKeyCase{u"  ", 13}, BadKeyCase{u"abc", 13},
                       BadKeyCase{u"12a", 13}, BadKeyCase{u"1.5", 13}, BadKeyCase{u"-", 13},
-                      BadKeyCase{u"1 2", 13}, BadKeyCase{u"１２", 13},
-                      BadKeyCase{u"2147483648", 6}, BadKeyCase{u"-2147483649", 6},
-                      BadKeyCase{u"99999999999999999999999", 6}));
+                      BadKeyCase{u"1 2", 13}, BadKeyCase{u"１２", 13}, BadKeyCase{u"2147483648", 6},
+                      BadKeyCase{u"-2147483649", 6}, BadKeyCase{u"99999999999999999999999", 6}));
 
 TEST(HelpKey, FreshObjectReadsZero) {
   cCommonDlg dlg;

@@ -89,7 +89,8 @@ struct OverflowCase {
   std::int32_t from, to, min, max, copies;
 };
 
-class ShowPrinterOverflow : public ShowPrinter, public ::testing::WithParamInterface<OverflowCase> {};
+class ShowPrinterOverflow : public ShowPrinter,
+                            public ::testing::WithParamInterface<OverflowCase> {};
 
 TEST_P(ShowPrinterOverflow, EndsSilentlyBeforeTheDialog) {
   dialog.Fail(0x1008);
@@ -168,20 +169,20 @@ TEST_P(ShowPrinterOutcome, ReportsInTheProperties) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ShowPrinterOutcome,
-    ::testing::Values(
-        PrintOutcomeCase{"Confirm", win32::DialogAnswer::Confirmed(), 0, 0, 0, true},
-        PrintOutcomeCase{"CancelWithoutCancelError", win32::DialogAnswer::Cancelled(), 0, 0, 0,
-                         false},
-        PrintOutcomeCase{"CancelWithCancelError", win32::DialogAnswer::Cancelled(), -1, 0, -1,
-                         false},
-        // A failed dialog reports its code, so it is not mistaken for a confirm.
-        PrintOutcomeCase{"FailureWithoutCancelError",
-                         win32::DialogAnswer::Failed(win32::PDERR_NODEFAULTPRN), 0, 28663, 0,
-                         false},
-        PrintOutcomeCase{"FailureWithCancelError",
-                         win32::DialogAnswer::Failed(win32::PDERR_NODEFAULTPRN), -1, 28663, -1,
-                         false},
-        PrintOutcomeCase{"OtherNonzeroResult", win32::DialogAnswer{2, 0}, 0, 0, 0, false}),
+    ::testing::Values(PrintOutcomeCase{"Confirm", win32::DialogAnswer::Confirmed(), 0, 0, 0, true},
+                      PrintOutcomeCase{"CancelWithoutCancelError", win32::DialogAnswer::Cancelled(),
+                                       0, 0, 0, false},
+                      PrintOutcomeCase{"CancelWithCancelError", win32::DialogAnswer::Cancelled(),
+                                       -1, 0, -1, false},
+                      // A failed dialog reports its code, so it is not mistaken for a confirm.
+                      PrintOutcomeCase{"FailureWithoutCancelError",
+                                       win32::DialogAnswer::Failed(win32::PDERR_NODEFAULTPRN), 0,
+                                       28663, 0, false},
+                      PrintOutcomeCase{"FailureWithCancelError",
+                                       win32::DialogAnswer::Failed(win32::PDERR_NODEFAULTPRN), -1,
+                                       28663, -1, false},
+                      PrintOutcomeCase{"OtherNonzeroResult", win32::DialogAnswer{2, 0}, 0, 0, 0,
+                                       false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShowPrinter, CancelButtonStaysSetThroughConfirms) {

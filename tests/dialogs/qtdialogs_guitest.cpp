@@ -4,12 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGroupBox>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,9 +18,9 @@
 #include <QTest>
 #include <QTimer>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
-#include <functional>
 
 #include "platform/qt/QtColorDialog.h"
 #include "platform/qt/QtFontDialog.h"
@@ -183,7 +183,8 @@ class FontFamilyChange : public QtDialogs, public ::testing::WithParamInterface<
 TEST_P(FontFamilyChange, KeepsTheStyle) {
   const FamilyCase& c = GetParam();
   for (const char* f : c.faces) {
-    if (!QFontDatabase::families().contains(QString::fromUtf8(f))) GTEST_SKIP() << f << " is not installed";
+    if (!QFontDatabase::families().contains(QString::fromUtf8(f)))
+      GTEST_SKIP() << f << " is not installed";
   }
   win32::LOGFONTA lf = Face("IPAPGothic", 12);
   lf.lfWeight = c.weight;
@@ -208,14 +209,21 @@ TEST_P(FontFamilyChange, KeepsTheStyle) {
   }
   EXPECT_EQ(lf.lfWeight, c.weightBack);
   EXPECT_EQ(lf.lfItalic != 0, c.italicBack);
-  EXPECT_EQ(win32::GetFaceName(lf.lfFaceName), std::u16string(u"") + QString::fromUtf8(c.faces.back()).toStdU16String());
+  EXPECT_EQ(win32::GetFaceName(lf.lfFaceName),
+            std::u16string(u"") + QString::fromUtf8(c.faces.back()).toStdU16String());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, FontFamilyChange,
     ::testing::Values(
-        FamilyCase{"RegularStaysRegular", 400, false, {"DejaVu Sans", "DejaVu Serif", "IPAGothic"}, 400, false},
-        FamilyCase{"BoldItalicStays", 700, true, {"DejaVu Sans", "DejaVu Serif", "IPAPGothic"}, 700, true},
+        FamilyCase{"RegularStaysRegular",
+                   400,
+                   false,
+                   {"DejaVu Sans", "DejaVu Serif", "IPAGothic"},
+                   400,
+                   false},
+        FamilyCase{
+            "BoldItalicStays", 700, true, {"DejaVu Sans", "DejaVu Serif", "IPAPGothic"}, 700, true},
         FamilyCase{"ItalicStays", 400, true, {"DejaVu Serif", "DejaVu Sans"}, 400, true},
         FamilyCase{"BoldStays", 700, false, {"IPAGothic", "DejaVu Sans"}, 700, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -16,7 +16,6 @@ namespace {
 
 using namespace e2e;
 
-
 using CreationE2e = MainWindowTest;
 
 TEST_F(CreationE2e, TypedPathsClickAndFileBytes) {

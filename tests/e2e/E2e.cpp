@@ -51,7 +51,8 @@ Display* Dpy() {
 std::vector<std::string> InputTool(std::vector<std::string> argv) {
   const char* input = std::getenv("RGN_INPUT_DISPLAY");
   const char* display = std::getenv("DISPLAY");
-  if (input != nullptr && *input != '\0' && (display == nullptr || std::strcmp(input, display) != 0))
+  if (input != nullptr && *input != '\0' &&
+      (display == nullptr || std::strcmp(input, display) != 0))
     argv.insert(argv.begin(), {"env", std::string("DISPLAY=") + input});
   return argv;
 }
@@ -162,8 +163,8 @@ void Program::Kill() {
 
 std::vector<WindowId> Program::Windows(const std::string& title) {
   int status = 0;
-  const std::string out = RunTool(
-      {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_)}, &status);
+  const std::string out =
+      RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_)}, &status);
   std::vector<WindowId> found;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
@@ -204,8 +205,8 @@ std::string WindowTitle(WindowId window) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::string title;
-  if (XGetWindowProperty(d, window, netWmName, 0, 4096, False, utf8, &type, &format, &count,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(d, window, netWmName, 0, 4096, False, utf8, &type, &format, &count, &after,
+                         &data) == Success &&
       data != nullptr) {
     title.assign(reinterpret_cast<char*>(data), count);
   }

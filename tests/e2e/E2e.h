@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/TempDir.h"
 #include <vector>
+#include "tests/support/TempDir.h"
 
 #include <QImage>
 

@@ -9,7 +9,8 @@ namespace e2e {
 namespace {
 
 bool Ignored(const std::vector<QRect>& ignore, int x, int y) {
-  return std::any_of(ignore.begin(), ignore.end(), [&](const QRect& r) { return r.contains(x, y); });
+  return std::any_of(ignore.begin(), ignore.end(),
+                     [&](const QRect& r) { return r.contains(x, y); });
 }
 
 void Count(ScreenDiff& diff, int x, int y) {

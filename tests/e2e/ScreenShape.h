@@ -30,10 +30,10 @@ struct ShapeOnScreen {
 };
 
 struct ScreenDiff {
-  int wrong = 0;       // pixels that differ from what they must show
-  int shapeShown = 0;  // shape pixels shown in their colour
-  int shape = 0;       // device pixels of the shape on the screen
-  QRect bad;           // the bounds of the wrong pixels
+  int wrong = 0;              // pixels that differ from what they must show
+  int shapeShown = 0;         // shape pixels shown in their colour
+  int shape = 0;              // device pixels of the shape on the screen
+  QRect bad;                  // the bounds of the wrong pixels
   std::vector<QPoint> first;  // the first few wrong pixels
 };
 

@@ -19,8 +19,8 @@ Witness::Witness() {
   attributes.event_mask = ButtonPressMask | StructureNotifyMask;
   window_ = XCreateWindow(display_, RootWindow(display_, screen), 0, 0,
                           unsigned(DisplayWidth(display_, screen)),
-                          unsigned(DisplayHeight(display_, screen)), 0, CopyFromParent,
-                          InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+                          unsigned(DisplayHeight(display_, screen)), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   const Atom type = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
   const Atom desktop = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
   XChangeProperty(display_, window_, type, XA_ATOM, 32, PropModeReplace,

@@ -41,8 +41,10 @@ rgntest::AsciiRows Ring() {
     for (int x = 0; x < kRingW; ++x) {
       const int d2 = (x - kRingCx) * (x - kRingCx) + (y - kRingCy) * (y - kRingCy);
       char& c = rows[std::size_t(y)][std::size_t(x)];
-      if (x == 0 || y == 0) c = 'k';
-      else if (d2 < 50 * 50 && d2 >= 22 * 22) c = x < kRingCx ? 'o' : 'p';
+      if (x == 0 || y == 0)
+        c = 'k';
+      else if (d2 < 50 * 50 && d2 >= 22 * 22)
+        c = x < kRingCx ? 'o' : 'p';
     }
   return rows;
 }
@@ -167,8 +169,8 @@ class DesktopE2e : public MainWindowTest {
     const ScreenDiff diff = CompareShape(shot, before, behind, s);
     if (before) what += " (whole screen)";
     for (const QPoint& p : diff.first)
-      ADD_FAILURE() << what << ": wrong pixel at " << p.x() << "," << p.y() << ": "
-                    << std::hex << shot.pixel(p) << " (once hidden " << behind.pixel(p) << ")";
+      ADD_FAILURE() << what << ": wrong pixel at " << p.x() << "," << p.y() << ": " << std::hex
+                    << shot.pixel(p) << " (once hidden " << behind.pixel(p) << ")";
     EXPECT_EQ(diff.wrong, 0) << what << ": wrong pixels within " << diff.bad.x() << ","
                              << diff.bad.y() << " " << diff.bad.width() << "x" << diff.bad.height();
     EXPECT_GT(diff.shape, 0) << what << ": the shape lies off the screen";
@@ -182,7 +184,8 @@ class DesktopE2e : public MainWindowTest {
   // Keeps a screenshot of a failure in $RGN_DESKTOP_SHOTS, when set.
   void SaveShot(const QImage& shot, const std::string& what) const {
     if (const char* folder = std::getenv("RGN_DESKTOP_SHOTS"))
-      shot.save(QString::fromStdString(std::string(folder) + "/" + desk.name + "-" + what + ".png"));
+      shot.save(
+          QString::fromStdString(std::string(folder) + "/" + desk.name + "-" + what + ".png"));
   }
 
   // Waits for the preview to be mapped and then painted: until bitmap pixel (x, y),
@@ -229,10 +232,10 @@ TEST_F(DesktopE2e, ClickThroughHole) {
   std::this_thread::sleep_for(500ms);
   const bool stayed = WindowVisible(preview);
   const bool arrived = witness && witness->Clicked();
-  Report("click through the hole",
-         !stayed ? "hid the preview (the click did not pass)"
-                 : witness ? (arrived ? "reached the window behind" : "reached nothing")
-                           : "passed the preview");
+  Report("click through the hole", !stayed ? "hid the preview (the click did not pass)"
+                                   : witness
+                                       ? (arrived ? "reached the window behind" : "reached nothing")
+                                       : "passed the preview");
   if (!desk.clickThrough) {
     GTEST_SKIP() << desk.name << " routes clicks by the whole window, not by its input shape";
   }
@@ -260,14 +263,13 @@ TEST_F(DesktopE2e, PlacedBesideMainWindow) {
                           (previewRect.intersects(frame) ? "over the main window" : "beside it"));
   if (previewRect.intersects(frame) || !screen.contains(frame)) SaveShot(Shot(), "placement");
   // Room beside the main window: the preview fits between it and an edge of the screen.
-  const bool room = frame.left() - screen.left() >= g.width ||
-                    screen.right() - frame.right() >= g.width ||
-                    frame.top() - screen.top() >= g.height ||
-                    screen.bottom() - frame.bottom() >= g.height;
+  const bool room =
+      frame.left() - screen.left() >= g.width || screen.right() - frame.right() >= g.width ||
+      frame.top() - screen.top() >= g.height || screen.bottom() - frame.bottom() >= g.height;
   ASSERT_TRUE(room) << "no room for the preview beside the main window on this screen";
-  EXPECT_TRUE(screen.contains(frame)) << "the main window's frame " << frame.x() << ","
-                                      << frame.y() << " " << frame.width() << "x"
-                                      << frame.height() << " is not all on the screen";
+  EXPECT_TRUE(screen.contains(frame))
+      << "the main window's frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+      << frame.height() << " is not all on the screen";
   EXPECT_FALSE(previewRect.intersects(frame))
       << "the preview lies over the main window (preview at " << g.x << "," << g.y
       << ", main window frame at " << frame.x() << "," << frame.y() << ")";
@@ -334,8 +336,8 @@ TEST_F(DesktopE2e, ProgressWindowGone) {
   ExpectShape(shot, &before, behind, ring, g, "progress window gone");
   const ScreenDiff left = CompareScreens(behind, before, Ignored());
   EXPECT_EQ(left.wrong, 0) << "pixels left on the screen once the preview is hidden, within "
-                           << left.bad.x() << "," << left.bad.y() << " " << left.bad.width()
-                           << "x" << left.bad.height();
+                           << left.bad.x() << "," << left.bad.y() << " " << left.bad.width() << "x"
+                           << left.bad.height();
 }
 
 }  // namespace

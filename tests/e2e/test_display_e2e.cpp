@@ -55,7 +55,6 @@ QRgb Colour(char c) {
 
 class TestDisplayE2e : public MainWindowTest {
  protected:
-
   void ClickTestDisplay() { ClickAt(main, kCommand4X, kCommand4Y); }
 
   // A screenshot with the pointer parked away from every window, so no hover effect
@@ -73,8 +72,10 @@ class TestDisplayE2e : public MainWindowTest {
     const int cx = preview.x + kClientDx, cy = preview.y + kClientDy;
     int wrong = 0;
     QRect bad;
-    for (int sy = std::max(0, preview.y); sy < std::min(with.height(), preview.y + preview.height); ++sy)
-      for (int sx = std::max(0, preview.x); sx < std::min(with.width(), preview.x + preview.width); ++sx) {
+    for (int sy = std::max(0, preview.y); sy < std::min(with.height(), preview.y + preview.height);
+         ++sy)
+      for (int sx = std::max(0, preview.x); sx < std::min(with.width(), preview.x + preview.width);
+           ++sx) {
         const int bx = sx - cx, by = sy - cy;
         const bool inBitmap = bx >= 0 && by >= 0 && by < int(bmp.size()) && bx < int(bmp[0].size());
         const char c = inBitmap ? bmp[std::size_t(by)][std::size_t(bx)] : '.';
@@ -86,8 +87,8 @@ class TestDisplayE2e : public MainWindowTest {
           ADD_FAILURE() << "screen " << sx << "," << sy << (shape ? " (shape '" : " (behind '") << c
                         << "'): " << std::hex << with.pixel(sx, sy) << " want " << want;
       }
-    EXPECT_EQ(wrong, 0) << "wrong pixels within " << bad.x() << "," << bad.y() << " "
-                        << bad.width() << "x" << bad.height();
+    EXPECT_EQ(wrong, 0) << "wrong pixels within " << bad.x() << "," << bad.y() << " " << bad.width()
+                        << "x" << bad.height();
   }
 };
 
@@ -158,9 +159,8 @@ TEST_F(TestDisplayE2e, NoiseShapeOnScreen) {
 
 // A bitmap without shape pixels gives a message and no preview.
 TEST_F(TestDisplayE2e, WhiteBitmapGivesMessageNoPreview) {
-  rgntest::WriteAsciiBitmap(dir / "white.bmp", Draw(20, 20, [](int x, int y) {
-                              return x == 0 || y == 0 ? '#' : '.';
-                            }));
+  rgntest::WriteAsciiBitmap(
+      dir / "white.bmp", Draw(20, 20, [](int x, int y) { return x == 0 || y == 0 ? '#' : '.'; }));
   ClickAt(main, kText2X, kText2Y);
   TypeText((dir / "white.bmp").string());
   ClickTestDisplay();

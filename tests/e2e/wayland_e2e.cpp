@@ -36,8 +36,10 @@ rgntest::AsciiRows Ring() {
     for (int x = 0; x < kRingW; ++x) {
       const int d2 = (x - kRingCx) * (x - kRingCx) + (y - kRingCy) * (y - kRingCy);
       char& c = rows[std::size_t(y)][std::size_t(x)];
-      if (x == 0 || y == 0) c = 'k';
-      else if (d2 < 50 * 50 && d2 >= 22 * 22) c = x < kRingCx ? 'o' : 'p';
+      if (x == 0 || y == 0)
+        c = 'k';
+      else if (d2 < 50 * 50 && d2 >= 22 * 22)
+        c = x < kRingCx ? 'o' : 'p';
     }
   return rows;
 }
@@ -51,8 +53,9 @@ rgntest::AsciiRows Noise() {
 }
 
 void Report(const std::string& what, const std::string& text) {
-  std::printf("desktop-result %s %s: %s\n", std::getenv("RGN_DESKTOP") ? std::getenv("RGN_DESKTOP") : "?",
-              what.c_str(), text.c_str());
+  std::printf("desktop-result %s %s: %s\n",
+              std::getenv("RGN_DESKTOP") ? std::getenv("RGN_DESKTOP") : "?", what.c_str(),
+              text.c_str());
   std::fflush(stdout);
 }
 
@@ -191,7 +194,8 @@ TEST_F(WaylandE2e, ShownPreviewReshapes) {
   rgntest::WriteAsciiBitmap(dir / "shape.bmp", Noise(), Legend());
   TypeBitmapAndTestDisplay("shape.bmp");
   // The noise has no ring colour: wait for the screen to change beside the main window.
-  ASSERT_TRUE(WaitUntil([&] { return CompareScreens(Shot(), empty, {mainRect}).wrong > 1000; }, 20s))
+  ASSERT_TRUE(
+      WaitUntil([&] { return CompareScreens(Shot(), empty, {mainRect}).wrong > 1000; }, 20s))
       << "the preview did not appear";
   std::this_thread::sleep_for(500ms);
   const auto ring = Ring();

@@ -22,7 +22,8 @@ const std::string kExampleRgp = " 2; 1; 2\r\n 5; 1; 1\r\n 1; 2; 5\r\n";
 
 void AppFaultTest::SetUp() { form.Show(); }
 
-void AppFaultTest::Create(const std::filesystem::path& project, const std::filesystem::path& bitmap) {
+void AppFaultTest::Create(const std::filesystem::path& project,
+                          const std::filesystem::path& bitmap) {
   Create(project.string(), bitmap);
 }
 

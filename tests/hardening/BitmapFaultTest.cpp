@@ -84,12 +84,13 @@ Bytes ClaimingPng(std::uint32_t width, std::uint32_t height) {
   const std::uint32_t crc = Crc32(b.data() + 12, 17);
   for (int i = 3; i >= 0; --i) b.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
   // A few bytes of pixel data and the end, so the header is read to its first IDAT.
-  const std::uint8_t tail[] = {0, 0, 0, 2, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0, 0, 0, 0,
-                               0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  const std::uint8_t tail[] = {0, 0, 0, 2, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0,    0,    0,
+                               0, 0, 0, 0, 0,   'I', 'E', 'N', 'D',  0xAE, 0x42, 0x60, 0x82};
   const std::size_t idat = b.size();
   b.insert(b.end(), std::begin(tail), std::end(tail));
   const std::uint32_t idatCrc = Crc32(b.data() + idat + 4, 6);
-  for (int i = 0; i < 4; ++i) b[idat + 10 + i] = static_cast<std::uint8_t>(idatCrc >> (8 * (3 - i)));
+  for (int i = 0; i < 4; ++i)
+    b[idat + 10 + i] = static_cast<std::uint8_t>(idatCrc >> (8 * (3 - i)));
   return b;
 }
 
@@ -129,12 +130,21 @@ TEST_F(BitmapFault, ChangedBetweenBrowseAndScan) {
   } cases[] = {
       {"deleted", [](const fs::path& f, const std::string&) { fs::remove(f); }},
       {"emptied", [](const fs::path& f, const std::string&) { WriteFile(f, ""); }},
-      {"cut inside the file header", [](const fs::path& f, const std::string& g) { WriteFile(f, g.substr(0, 10)); }},
-      {"cut after the headers", [](const fs::path& f, const std::string& g) { WriteFile(f, g.substr(0, 54)); }},
-      {"cut inside the pixel rows", [](const fs::path& f, const std::string& g) { WriteFile(f, g.substr(0, g.size() - 30)); }},
-      {"replaced by a folder", [](const fs::path& f, const std::string&) { fs::remove(f); fs::create_directory(f); }},
-      {"replaced by text", [](const fs::path& f, const std::string&) { WriteFile(f, "not a picture\r\n"); }},
-      {"made unreadable", [](const fs::path& f, const std::string&) { fs::permissions(f, fs::perms::none); }},
+      {"cut inside the file header",
+       [](const fs::path& f, const std::string& g) { WriteFile(f, g.substr(0, 10)); }},
+      {"cut after the headers",
+       [](const fs::path& f, const std::string& g) { WriteFile(f, g.substr(0, 54)); }},
+      {"cut inside the pixel rows",
+       [](const fs::path& f, const std::string& g) { WriteFile(f, g.substr(0, g.size() - 30)); }},
+      {"replaced by a folder",
+       [](const fs::path& f, const std::string&) {
+         fs::remove(f);
+         fs::create_directory(f);
+       }},
+      {"replaced by text",
+       [](const fs::path& f, const std::string&) { WriteFile(f, "not a picture\r\n"); }},
+      {"made unreadable",
+       [](const fs::path& f, const std::string&) { fs::permissions(f, fs::perms::none); }},
   };
   int n = 0;
   for (const auto& c : cases) {

@@ -117,8 +117,8 @@ TEST_F(Handles, NoDialogEndLeavesAMemoryBlock) {
   forms::Form owner;
   owner.Show();
   enum class End { Confirm, Cancel, Fail, AllocFails, LockFails, Throws };
-  for (const End end : {End::Confirm, End::Cancel, End::Fail, End::AllocFails, End::LockFails,
-                        End::Throws}) {
+  for (const End end :
+       {End::Confirm, End::Cancel, End::Fail, End::AllocFails, End::LockFails, End::Throws}) {
     SCOPED_TRACE(static_cast<int>(end));
     testing_dialogs::ScriptedColorDialog color;
     testing_dialogs::ScriptedFontDialog font;
@@ -130,9 +130,15 @@ TEST_F(Handles, NoDialogEndLeavesAMemoryBlock) {
     ScopedUi scoped(ui);
     LOGFONTA chosen{};
     switch (end) {
-      case End::Confirm: color.Confirm(0x112233); font.Confirm(chosen); break;
+      case End::Confirm:
+        color.Confirm(0x112233);
+        font.Confirm(chosen);
+        break;
       case End::Cancel: break;  // an empty script cancels
-      case End::Fail: color.Fail(0xFFFF); font.Fail(0xFFFF); break;
+      case End::Fail:
+        color.Fail(0xFFFF);
+        font.Fail(0xFFFF);
+        break;
       default: break;
     }
     cCommonDlg dlg;

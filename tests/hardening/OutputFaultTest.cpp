@@ -236,8 +236,9 @@ TEST_F(OutputFault, TheBitmapItselfIsNeverTheProjectFile) {
     ClearMessages();
     Create(c.project, dir / "a.bmp");
     ExpectOneError(c.project);
-    EXPECT_EQ(LastMessage(), "プロジェクトファイル「" + c.project +
-                                 "」は元のビットマップと同じファイルです。別の名前を指定してください。");
+    EXPECT_EQ(LastMessage(),
+              "プロジェクトファイル「" + c.project +
+                  "」は元のビットマップと同じファイルです。別の名前を指定してください。");
     Show(c.name);
     EXPECT_EQ(ReadFile(dir / "a.bmp"), bitmapBytes);
     EXPECT_EQ(Listing(dir / "out"), listing);

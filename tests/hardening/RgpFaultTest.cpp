@@ -93,8 +93,8 @@ TEST_F(RgpFault, FifoDoesNotBlock) {
 
 TEST_F(RgpFault, SpecialFilesAreRefused) {
   fs::create_directory(dir / "folder.rgp");
-  for (const fs::path& path : {fs::path("/dev/null"), fs::path("/dev/zero"), dir / "folder.rgp",
-                               dir / "missing.rgp"}) {
+  for (const fs::path& path :
+       {fs::path("/dev/null"), fs::path("/dev/zero"), dir / "folder.rgp", dir / "missing.rgp"}) {
     SCOPED_TRACE(path.string());
     const std::string message = Read(path);
     EXPECT_NE(message.find(path.filename().string()), std::string::npos) << message;

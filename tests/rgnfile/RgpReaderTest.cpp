@@ -9,13 +9,13 @@
 #include <random>
 #include <vector>
 
-#include "tests/support/Errors.h"
-#include "tests/support/FaultSeam.h"
-#include "tests/support/TempDir.h"
 #include "platform/forms/FileSeam.h"
 #include "platform/forms/TextFile.h"
 #include "rgnfile/RgpLineKernel.h"
 #include "rgnfile/RgpWriter.h"
+#include "tests/support/Errors.h"
+#include "tests/support/FaultSeam.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"NoLastLineEnd", " 2; 1; 2\r\n 5; 1; 1\r\n 1; 2; 5", kExample},
         Layout{"BareLf", " 2; 1; 2\n 5; 1; 1\n 1; 2; 5\n", kExample},
         Layout{"MixedLineEnds", " 2; 1; 2\n 5; 1; 1\r\n 1; 2; 5\n", kExample},
-        Layout{"NumbersOverSeveralLines", " 2\r\n 1\r\n 2\r\n 5;\r\n 1;\r\n 1\r\n 1\r\n 2; 5\r\n", kExample},
+        Layout{"NumbersOverSeveralLines", " 2\r\n 1\r\n 2\r\n 5;\r\n 1;\r\n 1\r\n 1\r\n 2; 5\r\n",
+               kExample},
         Layout{"RecordsOnOneLine", " 2; 1; 2; 5; 1; 1; 1; 2; 5\r\n", kExample},
         Layout{"NoBlanks", "2;1;2\r\n5;1;1\r\n1;2;5\r\n", kExample},
         Layout{"ManyBlanks", "   2;    1;  2\r\n     5; 1; 1 \r\n 1 ; 2 ;5  \r\n", kExample},
@@ -142,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"Extremes", "-2147483648; 2147483647; 0\r\n", {{INT32_MIN, INT32_MAX, 0}}},
         Layout{"LeadingZeros", " 007; 0; 00002147483647\r\n", {{7, 0, INT32_MAX}}},
         Layout{"BlankLinesAndBlanksAfterTheLast", " 2; 1; 2\r\n\r\n   \r\n\n  ", {{2, 1, 2}}},
-        Layout{"BlankLinesBeforeAndBetween", "\r\n\n 2; 1; 2\r\n\r\n\r\n 5; 1; 1\r\n 1; 2; 5", kExample}),
+        Layout{"BlankLinesBeforeAndBetween", "\r\n\n 2; 1; 2\r\n\r\n\r\n 5; 1; 1\r\n 1; 2; 5",
+               kExample}),
     [](const testing::TestParamInfo<Layout>& info) { return info.param.name; });
 
 struct Fault {
@@ -192,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"TwoNumbersInTheLast", " 1; 1; 1\r\n 2; 2\r\n", RgpErrorKind::IncompleteRecord, 2},
         Fault{"OneNumberInTheLast", " 1; 1; 1\r\n 2\r\n\r\n", RgpErrorKind::IncompleteRecord, 2},
         Fault{"SemicolonAtTheEnd", " 1; 1; 1;", RgpErrorKind::IncompleteRecord, 1},
-        Fault{"SemicolonThenBlankLines", " 1; 1; 1\r\n 2;\r\n\r\n", RgpErrorKind::IncompleteRecord, 2},
+        Fault{"SemicolonThenBlankLines", " 1; 1; 1\r\n 2;\r\n\r\n", RgpErrorKind::IncompleteRecord,
+              2},
         Fault{"OnlyTwoNumbers", " 1; 1", RgpErrorKind::IncompleteRecord, 1}),
     [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
 
@@ -322,7 +325,8 @@ TEST(RgpReader, FixtureFilesReadAsTheyShould) {
     EXPECT_EQ(got, kExample);
   }
   const std::u16string truncated = rgntest::Utf16(dir + "truncated.rgp");
-  if (auto e = rgntest::Thrown<RgpFormatError>([&] { rgnfile::ReadRgpFile(truncated, Table().data(), n); })) {
+  if (auto e = rgntest::Thrown<RgpFormatError>(
+          [&] { rgnfile::ReadRgpFile(truncated, Table().data(), n); })) {
     EXPECT_EQ(e->kind, RgpErrorKind::IncompleteRecord);
     EXPECT_EQ(e->line, 3);
     EXPECT_EQ(e->path, truncated);
@@ -333,14 +337,16 @@ TEST(RgpReader, FixtureFilesReadAsTheyShould) {
 TEST(RgpReader, FileErrorsAndFormatErrorsNameThePathAndFreeTheNumber) {
   TempDir dir;
   std::int32_t n = 5;
-  if (auto e = rgntest::Thrown<forms::FileError>([&] { rgnfile::ReadRgpFile(dir.File("none.rgp"), Table().data(), n); })) {
+  if (auto e = rgntest::Thrown<forms::FileError>(
+          [&] { rgnfile::ReadRgpFile(dir.File("none.rgp"), Table().data(), n); })) {
     EXPECT_EQ(e->op, forms::FileOp::Open);
     EXPECT_EQ(e->error, ENOENT);
     EXPECT_EQ(e->path, dir.File("none.rgp"));
   }
   EXPECT_EQ(n, 0);
   WriteAll(dir.Bytes("empty.rgp"), "");
-  if (auto e = rgntest::Thrown<RgpFormatError>([&] { rgnfile::ReadRgpFile(dir.File("empty.rgp"), Table().data(), n); })) {
+  if (auto e = rgntest::Thrown<RgpFormatError>(
+          [&] { rgnfile::ReadRgpFile(dir.File("empty.rgp"), Table().data(), n); })) {
     EXPECT_EQ(e->kind, RgpErrorKind::NoRecord);
     EXPECT_EQ(e->path, dir.File("empty.rgp"));
   }
@@ -363,7 +369,8 @@ TEST(RgpReader, AReadFailureIsAFileError) {
   WriteAll(dir.Bytes("a.rgp"), " 1; 2; 3\r\n");
   rgntest::FaultPlan plan({rgntest::Call::Read, EIO});
   std::int32_t n = 0;
-  EXPECT_FILE_ERROR(rgnfile::ReadRgpFile(dir.File("a.rgp"), Table().data(), n), forms::FileOp::Read, EIO);
+  EXPECT_FILE_ERROR(rgnfile::ReadRgpFile(dir.File("a.rgp"), Table().data(), n), forms::FileOp::Read,
+                    EIO);
   EXPECT_EQ(forms::FreeFile(), 1);
 }
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/forms/TextFile.h"
 #include "tests/support/Errors.h"
 #include "tests/support/FaultSeam.h"
 #include "tests/support/TempDir.h"
-#include "platform/forms/TextFile.h"
 
 namespace {
 
@@ -40,10 +40,22 @@ TEST(RgpFormat, FieldsHaveASignPosition) {
   struct Case {
     std::int32_t value;
     const char* text;
-  } cases[] = {{0, " 0"}, {5, " 5"}, {-5, "-5"}, {7, " 7"}, {10, " 10"}, {-10, "-10"},
-               {999999, " 999999"}, {9999, " 9999"}, {10000, " 10000"}, {-10001, "-10001"},
-               {99999999, " 99999999"}, {100000000, " 100000000"}, {-100000000, "-100000000"},
-               {1000000007, " 1000000007"}, {INT32_MAX, " 2147483647"}, {INT32_MIN, "-2147483648"},
+  } cases[] = {{0, " 0"},
+               {5, " 5"},
+               {-5, "-5"},
+               {7, " 7"},
+               {10, " 10"},
+               {-10, "-10"},
+               {999999, " 999999"},
+               {9999, " 9999"},
+               {10000, " 10000"},
+               {-10001, "-10001"},
+               {99999999, " 99999999"},
+               {100000000, " 100000000"},
+               {-100000000, "-100000000"},
+               {1000000007, " 1000000007"},
+               {INT32_MAX, " 2147483647"},
+               {INT32_MIN, "-2147483648"},
                {INT32_MIN + 1, "-2147483647"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -54,8 +66,7 @@ TEST(RgpFormat, FieldsHaveASignPosition) {
 TEST(RgpFormat, LinesAreExactBytes) {
   EXPECT_EQ(Line({2, 1, 2}), kExampleBytes.substr(0, 10));
   EXPECT_EQ(Line({120, 45, 7}), "\x20\x31\x32\x30\x3B\x20\x34\x35\x3B\x20\x37\x0D\x0A");
-  EXPECT_EQ(Line({INT32_MIN, INT32_MIN, INT32_MIN}),
-            "-2147483648;-2147483648;-2147483648\r\n");
+  EXPECT_EQ(Line({INT32_MIN, INT32_MIN, INT32_MIN}), "-2147483648;-2147483648;-2147483648\r\n");
   EXPECT_EQ(Line({INT32_MIN, INT32_MIN, INT32_MIN}).size(), rgnfile::kMaxRgpLine);
   EXPECT_EQ(Line({0, -5, 5}), " 0;-5; 5\r\n");
 }

@@ -57,7 +57,8 @@ TEST(SequentialOutput, PrintsLinesWithCrLfAndCreatesAMissingFile) {
   // Nothing is visible under the name before Close.
   EXPECT_EQ(access(dir.Bytes("out.txt").c_str(), F_OK), -1);
   forms::Close(1);
-  EXPECT_EQ(ReadAll(dir.Bytes("out.txt")), " 1; 2; 3\r\n\r\nab" + std::string(300'000, 'x') + "\r\n");
+  EXPECT_EQ(ReadAll(dir.Bytes("out.txt")),
+            " 1; 2; 3\r\n\r\nab" + std::string(300'000, 'x') + "\r\n");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.txt"});
   struct stat st {};
   ASSERT_EQ(stat(dir.Bytes("out.txt").c_str(), &st), 0);
@@ -144,13 +145,24 @@ TEST(SequentialOutput, AFailureLeavesTheOldFileAndNoTemporaryFile) {
     FileOp op;
     int error;
   } cases[] = {
-      {"disk full part-way", [] { g_allowed = 300'000; g_error = ENOSPC; forms::FileSeam().write = LimitedWrite; },
+      {"disk full part-way",
+       [] {
+         g_allowed = 300'000;
+         g_error = ENOSPC;
+         forms::FileSeam().write = LimitedWrite;
+       },
        FileOp::Write, ENOSPC},
-      {"disk full at the last flush", [] { g_allowed = 999'990; g_error = ENOSPC; forms::FileSeam().write = LimitedWrite; },
+      {"disk full at the last flush",
+       [] {
+         g_allowed = 999'990;
+         g_error = ENOSPC;
+         forms::FileSeam().write = LimitedWrite;
+       },
        FileOp::Write, ENOSPC},
       {"fsync fails", [] { forms::FileSeam().fsync = FailingFsync; }, FileOp::Write, EIO},
       {"rename fails", [] { forms::FileSeam().rename = FailingRename; }, FileOp::Replace, EXDEV},
-      {"folder refuses a new file", [] { forms::FileSeam().open = RefusingOpen; }, FileOp::Create, EACCES},
+      {"folder refuses a new file", [] { forms::FileSeam().open = RefusingOpen; }, FileOp::Create,
+       EACCES},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -318,16 +330,35 @@ TEST(KeepingIdentity, InPlaceReservesTheRoomBeforeTouchingTheOldText) {
     std::string old;
     int error;  // 0: written
   } cases[] = {
-      {"disk full", [] { g_fallocateError = ENOSPC; forms::FileSeam().fallocate = FailingFallocate; },
+      {"disk full",
+       [] {
+         g_fallocateError = ENOSPC;
+         forms::FileSeam().fallocate = FailingFallocate;
+       },
        "old\r\n", ENOSPC},
-      {"quota used up", [] { g_fallocateError = EDQUOT; forms::FileSeam().fallocate = FailingFallocate; },
+      {"quota used up",
+       [] {
+         g_fallocateError = EDQUOT;
+         forms::FileSeam().fallocate = FailingFallocate;
+       },
        std::string(10, 'o'), EDQUOT},
-      {"device error while reserving", [] { g_fallocateError = EIO; forms::FileSeam().fallocate = FailingFallocate; },
+      {"device error while reserving",
+       [] {
+         g_fallocateError = EIO;
+         forms::FileSeam().fallocate = FailingFallocate;
+       },
        "old\r\n", EIO},
       {"no reservations, longer text",
-       [] { g_fallocateError = EOPNOTSUPP; forms::FileSeam().fallocate = FailingFallocate; }, "old\r\n", 0},
+       [] {
+         g_fallocateError = EOPNOTSUPP;
+         forms::FileSeam().fallocate = FailingFallocate;
+       },
+       "old\r\n", 0},
       {"no reservations, shorter text",
-       [] { g_fallocateError = EOPNOTSUPP; forms::FileSeam().fallocate = FailingFallocate; },
+       [] {
+         g_fallocateError = EOPNOTSUPP;
+         forms::FileSeam().fallocate = FailingFallocate;
+       },
        std::string(2'000'000, 'o'), 0},
   };
   for (const Case& c : cases) {
@@ -368,8 +399,15 @@ TEST(KeepingIdentity, InPlaceFailuresAfterTheReservationAreReported) {
     void (*arrange)();
     int error;
   } cases[] = {
-      {"device error while writing", [] { g_allowed = 1000; g_error = EIO; forms::FileSeam().write = LimitedWrite; }, EIO},
-      {"cutting off the old rest fails", [] { forms::FileSeam().ftruncate = FailingFtruncate; }, EIO},
+      {"device error while writing",
+       [] {
+         g_allowed = 1000;
+         g_error = EIO;
+         forms::FileSeam().write = LimitedWrite;
+       },
+       EIO},
+      {"cutting off the old rest fails", [] { forms::FileSeam().ftruncate = FailingFtruncate; },
+       EIO},
       {"sync fails", [] { forms::FileSeam().fsync = FailingFsync; }, EIO},
   };
   for (const Case& c : cases) {
@@ -433,7 +471,8 @@ TEST(SequentialOutput, PlacesThatCannotBeWrittenFailAtOpen) {
 }
 
 TEST(SequentialOutput, ReadOnlyFileAndFolderAreRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root; the seam test covers the folder";
+  if (geteuid() == 0)
+    GTEST_SKIP() << "permissions do not bind root; the seam test covers the folder";
   TempDir dir;
   WriteAll(dir.Bytes("ro.rgp"), "old\r\n");
   chmod(dir.Bytes("ro.rgp").c_str(), 0444);

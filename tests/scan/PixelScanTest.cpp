@@ -63,7 +63,8 @@ struct Tables {
     scan::MergeRuns(Pixels.get(), PixelCount, Runs.get(), RunCount);
     const List pixels = PixelList(), runs = RunList();
     PixelCount = RunCount = -1;
-    ASSERT_EQ(scan::ScanShape(view, Pixels.get(), PixelCount, Runs.get(), RunCount), scan::ScanStatus::Ok);
+    ASSERT_EQ(scan::ScanShape(view, Pixels.get(), PixelCount, Runs.get(), RunCount),
+              scan::ScanStatus::Ok);
     ASSERT_EQ(PixelList(), pixels);
     ASSERT_EQ(RunList(), runs);
   }
@@ -110,19 +111,20 @@ class KernelScope {
 class PixelScan : public testing::TestWithParam<Kernel> {
  protected:
   void SetUp() override {
-    if (!kernel_.Use(GetParam())) GTEST_SKIP() << KernelName(GetParam()) << " kernel not available here";
+    if (!kernel_.Use(GetParam()))
+      GTEST_SKIP() << KernelName(GetParam()) << " kernel not available here";
   }
   KernelScope kernel_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Kernels, PixelScan, kKernels,
-                         [](const testing::TestParamInfo<Kernel>& info) { return KernelName(info.param); });
+                         [](const testing::TestParamInfo<Kernel>& info) {
+                           return KernelName(info.param);
+                         });
 
 TEST_P(PixelScan, WorkedExampleGivesItsPixelsAndRuns) {
   Tables t;
-  t.Scan(Draw({"######",
-               "#.##.R",
-               "######"}));
+  t.Scan(Draw({"######", "#.##.R", "######"}));
   EXPECT_EQ(t.PixelList(), (List{{2, 1}, {3, 1}, {5, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}));
   EXPECT_EQ(t.RunList(), (List{{2, 1, 2}, {5, 1, 1}, {1, 2, 5}}));
   // Slot 0 of both tables is never written.
@@ -158,18 +160,22 @@ TEST_P(ScanEdges, GivesExactlyTheseRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ScanEdges,
-    testing::Combine(testing::Values(
-        EdgeCase{"OnePixelWide", {"#", "#", "#"}, {}},
-        EdgeCase{"OnePixelHigh", {"#####"}, {}},
-        EdgeCase{"AllWhite", {"....", "....", "...."}, {}},
-        EdgeCase{"TransparentWhiteIsWhite", {"...", ".aa", ".aa"}, {}},
-        EdgeCase{"ShapeOnlyInRowZeroAndColumnZero", {"####", "#...", "#...", "#..."}, {}},
-        EdgeCase{"FullRow", {"....", ".###", "...."}, {{1, 1, 3}}},
-        EdgeCase{"LastColumnThenFirstColumnAreTwoRuns", {"....", "...#", ".#.."}, {{3, 1, 1}, {1, 2, 1}}},
-        EdgeCase{"OffWhiteByOneInEachChannel", {"....", ".r.g", ".b.."}, {{1, 1, 1}, {3, 1, 1}, {1, 2, 1}}},
-        EdgeCase{"GapsSplitRuns", {"........", ".##.#.##"}, {{1, 1, 2}, {4, 1, 1}, {6, 1, 2}}},
-        EdgeCase{"TwoByTwo", {"..", ".#"}, {{1, 1, 1}}},
-        EdgeCase{"EmptyPicture", {}, {}}), kKernels),
+    testing::Combine(
+        testing::Values(
+            EdgeCase{"OnePixelWide", {"#", "#", "#"}, {}}, EdgeCase{"OnePixelHigh", {"#####"}, {}},
+            EdgeCase{"AllWhite", {"....", "....", "...."}, {}},
+            EdgeCase{"TransparentWhiteIsWhite", {"...", ".aa", ".aa"}, {}},
+            EdgeCase{"ShapeOnlyInRowZeroAndColumnZero", {"####", "#...", "#...", "#..."}, {}},
+            EdgeCase{"FullRow", {"....", ".###", "...."}, {{1, 1, 3}}},
+            EdgeCase{"LastColumnThenFirstColumnAreTwoRuns",
+                     {"....", "...#", ".#.."},
+                     {{3, 1, 1}, {1, 2, 1}}},
+            EdgeCase{"OffWhiteByOneInEachChannel",
+                     {"....", ".r.g", ".b.."},
+                     {{1, 1, 1}, {3, 1, 1}, {1, 2, 1}}},
+            EdgeCase{"GapsSplitRuns", {"........", ".##.#.##"}, {{1, 1, 2}, {4, 1, 1}, {6, 1, 2}}},
+            EdgeCase{"TwoByTwo", {"..", ".#"}, {{1, 1, 1}}}, EdgeCase{"EmptyPicture", {}, {}}),
+        kKernels),
     [](const testing::TestParamInfo<std::tuple<EdgeCase, Kernel>>& info) {
       return std::string(std::get<0>(info.param).name) + KernelName(std::get<1>(info.param));
     });
@@ -181,8 +187,10 @@ List OracleRuns(const std::vector<std::uint32_t>& bits, int w, int h, std::ptrdi
     for (int x = 1; x < w; ++x) {
       bool shape = (bits[y * stride + x] & 0xFFFFFF) != 0xFFFFFF;
       if (!shape) continue;
-      if (x > 1 && (bits[y * stride + x - 1] & 0xFFFFFF) != 0xFFFFFF) ++runs.back()[2];
-      else runs.push_back({x, y, 1});
+      if (x > 1 && (bits[y * stride + x - 1] & 0xFFFFFF) != 0xFFFFFF)
+        ++runs.back()[2];
+      else
+        runs.push_back({x, y, 1});
     }
   return runs;
 }
@@ -190,13 +198,15 @@ List OracleRuns(const std::vector<std::uint32_t>& bits, int w, int h, std::ptrdi
 TEST_P(PixelScan, RandomPicturesAcrossWordAndChunkEdges) {
   std::mt19937 rng(99);
   Tables t;
-  for (int w : {2, 3, 8, 9, 10, 63, 64, 65, 66, 127, 129, 200, 1024, 1025, 1026, 1089, 4097, 9000}) {
+  for (int w :
+       {2, 3, 8, 9, 10, 63, 64, 65, 66, 127, 129, 200, 1024, 1025, 1026, 1089, 4097, 9000}) {
     for (int density : {1, 50, 97}) {
       SCOPED_TRACE(testing::Message() << "width " << w << ", shape " << density << "%");
       const int h = 7;
       const std::ptrdiff_t stride = w + 3;
       std::vector<std::uint32_t> bits(static_cast<std::size_t>(stride) * h);
-      for (auto& px : bits) px = int(rng() % 100) < density ? 0xFF000000u | (rng() & 0xFFFFFE) : 0xFFFFFFFFu;
+      for (auto& px : bits)
+        px = int(rng() % 100) < density ? 0xFF000000u | (rng() & 0xFFFFFE) : 0xFFFFFFFFu;
       t.Scan(scan::PixelView{bits.data(), w, h, stride});
       EXPECT_EQ(t.RunList(), OracleRuns(bits, w, h, stride));
     }
@@ -281,7 +291,8 @@ TEST_P(PixelScan, ExactlyAFullTableIsAccepted) {
 }
 
 // The merge rule, one pixel at a time, as the oracle for any pixel list.
-void ReferenceMerge(const std::vector<PixelRec>& px, std::int32_t n, std::vector<RunRec>& runs, std::int32_t& count) {
+void ReferenceMerge(const std::vector<PixelRec>& px, std::int32_t n, std::vector<RunRec>& runs,
+                    std::int32_t& count) {
   for (std::int32_t i = 1; i <= n; ++i) {
     if (px[i - 1].X + 1 == px[i].X && px[i - 1].Y == px[i].Y)
       ++runs[count].Width;
@@ -301,7 +312,9 @@ TEST_P(PixelScan, MergeOfAnyPixelListFollowsTheRule) {
         const PixelRec& q = px[i - 1];
         const unsigned r = rng() % 4;
         // Mostly continuing pixels, some new rows, some jumps, and odd values.
-        px[i] = r < 2 ? PixelRec{q.X + 1, q.Y} : r == 2 ? PixelRec{q.X + 2, q.Y} : PixelRec{int(rng() % 50), q.Y + 1};
+        px[i] = r < 2    ? PixelRec{q.X + 1, q.Y}
+                : r == 2 ? PixelRec{q.X + 2, q.Y}
+                         : PixelRec{int(rng() % 50), q.Y + 1};
         if (kind == 1 && i == 1) px[i] = PixelRec{1, 0};  // continues slot 0
       }
       const std::int32_t start = kind == 2 ? 3 : 0;  // a list that already holds runs

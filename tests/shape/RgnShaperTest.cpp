@@ -52,13 +52,12 @@ class PlainForm : public forms::Form {
 class RgnShaperTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("rgnshaper-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("rgnshaper-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     bitmap_ = dir_ / "shape.bmp";
-    rgntest::WriteAsciiBitmap(bitmap_, {"......",
-                                        "..##.r",
-                                        ".#####"});
+    rgntest::WriteAsciiBitmap(bitmap_, {"......", "..##.r", ".#####"});
     live_ = LiveRegionCount();
   }
   void TearDown() override {
@@ -163,8 +162,8 @@ TEST_F(RgnShaperTest, HiddenWindowIsShapedWithoutBeingShown) {
 }
 
 TEST_F(RgnShaperTest, WidthZeroRecordsAddNothing) {
-  ASSERT_NE(RgnShaper::ApplyRgnFile(*form_, U16(Rgp("a.rgp", " 3; 1; 0\r\n 1; 2; 2\r\n 9; 2; 0\r\n")),
-                                    U16(bitmap_)),
+  ASSERT_NE(RgnShaper::ApplyRgnFile(
+                *form_, U16(Rgp("a.rgp", " 3; 1; 0\r\n 1; 2; 2\r\n 9; 2; 0\r\n")), U16(bitmap_)),
             0);
   EXPECT_TRUE(WindowShape(*form_) == Runs({{1, 2, 3, 3}}));
 }
@@ -219,7 +218,9 @@ class NoWindowBackend : public forms::Backend {
  public:
   explicit NoWindowBackend(forms::Backend& real) : real_(real) {}
   std::unique_ptr<forms::FormPeer> CreateForm(forms::Form&) override { return nullptr; }
-  forms::Picture DecodePicture(const std::u16string& path) override { return real_.DecodePicture(path); }
+  forms::Picture DecodePicture(const std::u16string& path) override {
+    return real_.DecodePicture(path);
+  }
   void DoEvents() override {}
   int LogicalDpiX() const override { return 96; }
   int LogicalDpiY() const override { return 96; }
@@ -238,12 +239,14 @@ TEST_F(RgnShaperTest, RefusedRegionStaysWithModuleUntilReleased) {
   {
     PlainForm headless;
     const std::size_t live = LiveRegionCount();
-    EXPECT_EQ(RgnShaper::ApplyRgnFile(headless, U16(Rgp("a.rgp", " 1; 1; 3\r\n")), U16(bitmap_)), 0);
+    EXPECT_EQ(RgnShaper::ApplyRgnFile(headless, U16(Rgp("a.rgp", " 1; 1; 3\r\n")), U16(bitmap_)),
+              0);
     const HRGN kept = RgnShaper::ShapeRgn();
     ASSERT_NE(kept, 0);
     EXPECT_EQ(LiveRegionCount(), live + 1);
     // A second call frees the refused region before it builds.
-    EXPECT_EQ(RgnShaper::ApplyRgnFile(headless, U16(Rgp("b.rgp", " 2; 2; 1\r\n")), U16(bitmap_)), 0);
+    EXPECT_EQ(RgnShaper::ApplyRgnFile(headless, U16(Rgp("b.rgp", " 2; 2; 1\r\n")), U16(bitmap_)),
+              0);
     EXPECT_EQ(LiveRegionCount(), live + 1);
     EXPECT_EQ(GetRgnBox(kept, nullptr), ERROR) << "the first refused region is gone";
     RgnShaper::ReleaseRgn();

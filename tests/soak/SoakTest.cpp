@@ -9,12 +9,12 @@
 // ./test runs it with a short count (label soak).
 #include <unistd.h>
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdint>
@@ -57,7 +57,7 @@ constexpr bool kSanitized = false;
 constexpr long kDescriptorAllowance = 2;
 constexpr long kWindowAllowance = 2;
 constexpr long kPixmapAllowance = 4;
-constexpr long kOtherXAllowance = 8;        // every other X resource together
+constexpr long kOtherXAllowance = 8;  // every other X resource together
 constexpr long kPixmapByteAllowance = 4L << 20;
 constexpr long kRssAllowanceKb = 16 * 1024;
 constexpr int kSampleEvery = 100;
@@ -119,10 +119,11 @@ Sample Take(int round, soak::XClient& x) {
 }
 
 void Print(const Sample& s) {
-  std::printf("[soak] round %5d  file# %2ld  fds %3ld  regions %3ld  blocks %2ld  rss %7ld kB"
-              "  X windows %3ld  pixmaps %3ld  other %3ld  pixmap bytes %8ld\n",
-              s.round, s.freeFile, s.descriptors, s.regions, s.blocks, s.rssKb, s.windows,
-              s.pixmaps, s.otherX, s.pixmapBytes);
+  std::printf(
+      "[soak] round %5d  file# %2ld  fds %3ld  regions %3ld  blocks %2ld  rss %7ld kB"
+      "  X windows %3ld  pixmaps %3ld  other %3ld  pixmap bytes %8ld\n",
+      s.round, s.freeFile, s.descriptors, s.regions, s.blocks, s.rssKb, s.windows, s.pixmaps,
+      s.otherX, s.pixmapBytes);
   std::fflush(stdout);
 }
 
@@ -132,7 +133,8 @@ rgntest::AsciiRows Draw(int w, int h, const std::function<char(int, int)>& at) {
   rgntest::AsciiRows rows(std::size_t(h), std::string(std::size_t(w), '.'));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      rows[std::size_t(y)][std::size_t(x)] = (x >= 10 && x < 21 && y >= 10 && y < 21) ? 'r' : at(x, y);
+      rows[std::size_t(y)][std::size_t(x)] =
+          (x >= 10 && x < 21 && y >= 10 && y < 21) ? 'r' : at(x, y);
   return rows;
 }
 
@@ -150,7 +152,8 @@ rgntest::AsciiRows VariedBitmap(std::mt19937& rng) {
       case 1: return r2 < m * m && r2 > m * m / 4 ? c : '.';
       case 2: return (y / 3) % 2 ? c : '.';
       case 3: return (x + y) % 2 ? c : '.';
-      default: return ((unsigned(x) * 73856093u) ^ (unsigned(y) * 19349663u) ^ seed) % 3 == 0 ? c : '.';
+      default:
+        return ((unsigned(x) * 73856093u) ^ (unsigned(y) * 19349663u) ^ seed) % 3 == 0 ? c : '.';
     }
   });
 }
@@ -178,7 +181,8 @@ class Soak : public testing::Test {
   static void SetUpTestSuite() { apptest::EnsureToolkit(); }
   void SetUp() override {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-      GTEST_SKIP() << "needs an X display (runs on " << QGuiApplication::platformName().toStdString() << ")";
+      GTEST_SKIP() << "needs an X display (runs on "
+                   << QGuiApplication::platformName().toStdString() << ")";
     setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     ASSERT_NE(x11, nullptr);
@@ -194,8 +198,8 @@ class Soak : public testing::Test {
     messages.clear();
     button.PerformClick();
     ASSERT_EQ(messages.boxes().size(), boxes)
-        << "round " << round << " (" << what << "): "
-        << (messages.boxes().empty() ? "" : apptest::Utf8(messages.boxes().back().text));
+        << "round " << round << " (" << what
+        << "): " << (messages.boxes().empty() ? "" : apptest::Utf8(messages.boxes().back().text));
     if (text) {
       ASSERT_EQ(messages.boxes().back().text, text) << "round " << round << " (" << what << ")";
     }
@@ -268,7 +272,8 @@ TEST_F(Soak, CreationsAndTestDisplaysLeaveNothingBehind) {
       ASSERT_TRUE(RunEventsUntil([&] {
         preview = VisiblePreview();
         return preview && preview->windowHandle() && preview->windowHandle()->isExposed();
-      })) << "round " << round << ": no preview on screen";
+      })) << "round "
+          << round << ": no preview on screen";
       if (wasUp) ++reshapes;
       // Every other preview stays up, so the next test display reshapes it in place;
       // the others are clicked away on the block every bitmap has.
@@ -286,8 +291,9 @@ TEST_F(Soak, CreationsAndTestDisplaysLeaveNothingBehind) {
       Print(samples.back());
     }
   }
-  std::printf("[soak] %d rounds: %d previews clicked away, %d reshaped in place, %d failing inputs\n",
-              rounds, previewsClicked, reshapes, failures);
+  std::printf(
+      "[soak] %d rounds: %d previews clicked away, %d reshaped in place, %d failing inputs\n",
+      rounds, previewsClicked, reshapes, failures);
 
   ASSERT_FALSE(samples.empty()) << "fewer rounds than one sample";
   const Sample& base = samples.front();

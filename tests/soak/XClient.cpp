@@ -26,7 +26,8 @@ XClient::XClient(std::uint32_t resourceBase) {
   if (!clients) throw std::runtime_error("X-Resource: no client list");
   xcb_res_client_iterator_t it = xcb_res_query_clients_clients_iterator(clients);
   for (; it.rem; xcb_res_client_next(&it)) {
-    if ((it.data->resource_base & ~it.data->resource_mask) == (resourceBase & ~it.data->resource_mask))
+    if ((it.data->resource_base & ~it.data->resource_mask) ==
+        (resourceBase & ~it.data->resource_mask))
       client_ = it.data->resource_base;
   }
   std::free(clients);
@@ -43,7 +44,8 @@ std::string XClient::AtomName(std::uint32_t atom) {
   std::string name = "atom " + std::to_string(atom);
   if (xcb_get_atom_name_reply_t* r =
           xcb_get_atom_name_reply(conn_, xcb_get_atom_name(conn_, atom), nullptr)) {
-    name.assign(xcb_get_atom_name_name(r), static_cast<std::size_t>(xcb_get_atom_name_name_length(r)));
+    name.assign(xcb_get_atom_name_name(r),
+                static_cast<std::size_t>(xcb_get_atom_name_name_length(r)));
     std::free(r);
   }
   return atomNames_[atom] = name;

@@ -56,7 +56,8 @@ std::vector<std::uint8_t> AsciiBitmapBytes(const AsciiRows& rows, const AsciiLeg
     std::size_t written = 0;
     for (char c : row) {
       auto it = legend.find(c);
-      if (it == legend.end()) throw std::invalid_argument(std::string("ascii bitmap: no colour for '") + c + "'");
+      if (it == legend.end())
+        throw std::invalid_argument(std::string("ascii bitmap: no colour for '") + c + "'");
       const std::uint32_t bgr = it->second;
       out.push_back(static_cast<std::uint8_t>(bgr >> 16));  // blue
       out.push_back(static_cast<std::uint8_t>(bgr >> 8));   // green
@@ -75,7 +76,8 @@ void WriteAsciiBitmap(const std::filesystem::path& path, const AsciiRows& rows,
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error("cannot write " + path.string());
 }
 

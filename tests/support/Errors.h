@@ -32,19 +32,20 @@ std::optional<E> Thrown(Statement&& statement, const char* text = "the statement
 }  // namespace rgntest
 
 // `statement` throws forms::FileError of `op` (a forms::FileOp) and errno `errno_`.
-#define EXPECT_FILE_ERROR(statement, op_, errno_)                                        \
-  do {                                                                                   \
+#define EXPECT_FILE_ERROR(statement, op_, errno_)                                              \
+  do {                                                                                         \
     if (auto rgn_e_ = ::rgntest::Thrown<::forms::FileError>([&] { statement; }, #statement)) { \
-      EXPECT_EQ(rgn_e_->op, op_) << #statement;                                          \
-      EXPECT_EQ(rgn_e_->error, errno_) << #statement;                                    \
-    }                                                                                    \
+      EXPECT_EQ(rgn_e_->op, op_) << #statement;                                                \
+      EXPECT_EQ(rgn_e_->error, errno_) << #statement;                                          \
+    }                                                                                          \
   } while (0)
 
 // `statement` throws rgnfile::RgpFormatError of `kind` on line `line_`.
-#define EXPECT_RGP_ERROR(statement, kind_, line_)                                        \
-  do {                                                                                   \
-    if (auto rgn_e_ = ::rgntest::Thrown<::rgnfile::RgpFormatError>([&] { statement; }, #statement)) { \
-      EXPECT_EQ(rgn_e_->kind, kind_) << #statement;                                      \
-      EXPECT_EQ(rgn_e_->line, line_) << #statement;                                      \
-    }                                                                                    \
+#define EXPECT_RGP_ERROR(statement, kind_, line_)                                           \
+  do {                                                                                      \
+    if (auto rgn_e_ =                                                                       \
+            ::rgntest::Thrown<::rgnfile::RgpFormatError>([&] { statement; }, #statement)) { \
+      EXPECT_EQ(rgn_e_->kind, kind_) << #statement;                                         \
+      EXPECT_EQ(rgn_e_->line, line_) << #statement;                                         \
+    }                                                                                       \
   } while (0)

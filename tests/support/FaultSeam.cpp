@@ -35,9 +35,7 @@ FaultPlan::FaultPlan(Fault fault) : saved_(forms::FileSeam()) {
   g_strikes = 0;
   forms::FileSyscalls& s = forms::FileSeam();
   switch (fault.call) {
-    case Call::Open:
-      s.open = [](const char*, int, mode_t) { return Strike(); };
-      break;
+    case Call::Open: s.open = [](const char*, int, mode_t) { return Strike(); }; break;
     case Call::Write:
       s.write = [](int fd, const void* data, std::size_t size) -> ssize_t {
         if (Budget(size) < 0) return -1;
@@ -54,12 +52,8 @@ FaultPlan::FaultPlan(Fault fault) : saved_(forms::FileSeam()) {
         return n;
       };
       break;
-    case Call::Fsync:
-      s.fsync = [](int) { return Strike(); };
-      break;
-    case Call::Rename:
-      s.rename = [](const char*, const char*) { return Strike(); };
-      break;
+    case Call::Fsync: s.fsync = [](int) { return Strike(); }; break;
+    case Call::Rename: s.rename = [](const char*, const char*) { return Strike(); }; break;
     case Call::Close:
       // The descriptor is released all the same, as close(2) does on Linux.
       s.close = [](int fd) {
@@ -72,15 +66,9 @@ FaultPlan::FaultPlan(Fault fault) : saved_(forms::FileSeam()) {
         return (flags & O_EXCL) ? Strike() : forms::RealFileSyscalls().open(path, flags, mode);
       };
       break;
-    case Call::Fallocate:
-      s.fallocate = [](int, int, off_t, off_t) { return Strike(); };
-      break;
-    case Call::Fchown:
-      s.fchown = [](int, uid_t, gid_t) { return Strike(); };
-      break;
-    case Call::Ftruncate:
-      s.ftruncate = [](int, off_t) { return Strike(); };
-      break;
+    case Call::Fallocate: s.fallocate = [](int, int, off_t, off_t) { return Strike(); }; break;
+    case Call::Fchown: s.fchown = [](int, uid_t, gid_t) { return Strike(); }; break;
+    case Call::Ftruncate: s.ftruncate = [](int, off_t) { return Strike(); }; break;
   }
 }
 

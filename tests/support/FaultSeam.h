@@ -3,8 +3,8 @@
 // (platform/forms/FileSeam.h). One plan is in force while a FaultPlan object lives;
 // the real calls are back when it goes. A test that puts its own calls into the seam
 // keeps a SeamGuard, which puts back what was there.
-#include <cstddef>
 #include <sys/types.h>
+#include <cstddef>
 
 #include "platform/forms/FileSeam.h"
 
@@ -12,7 +12,18 @@ namespace rgntest {
 
 // CreateNew fails only the opens that make a new file (O_EXCL): a folder that takes no
 // new file while its files stay writable.
-enum class Call { Open, Write, Read, Fsync, Rename, Close, CreateNew, Fallocate, Fchown, Ftruncate };
+enum class Call {
+  Open,
+  Write,
+  Read,
+  Fsync,
+  Rename,
+  Close,
+  CreateNew,
+  Fallocate,
+  Fchown,
+  Ftruncate
+};
 
 struct Fault {
   Call call;

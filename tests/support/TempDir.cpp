@@ -47,6 +47,8 @@ void WriteAll(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Utf16(const std::string& ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
 
 }  // namespace rgntest

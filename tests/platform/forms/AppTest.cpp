@@ -29,9 +29,11 @@ TEST(App, CurDirFollowsTheProcess) {
 // "/" in it, so a file meant for that folder was written one level up.
 TEST(App, MalformedBytesInTheFolderNameNeverBecomeAPathCharacter) {
   const auto saved = std::filesystem::current_path();
-  const std::filesystem::path base = std::filesystem::temp_directory_path() /
-                                     ("rgn-app-" + std::to_string(::getpid()));
-  const std::filesystem::path odd = base / "a\xc0\xaf" "b\xed\xa0\x80";
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("rgn-app-" + std::to_string(::getpid()));
+  const std::filesystem::path odd = base /
+                                    "a\xc0\xaf"
+                                    "b\xed\xa0\x80";
   std::filesystem::create_directories(odd);
   std::filesystem::current_path(odd);
   const std::u16string dir = forms::CurDir();

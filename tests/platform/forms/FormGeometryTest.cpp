@@ -4,9 +4,9 @@
 
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Form.h"
-#include "platform/win32/SystemMetrics.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/TextBox.h"
+#include "platform/win32/SystemMetrics.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ TEST_P(ControlRounding, TwipsRoundToNearestPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlRounding,
-                         testing::Values(RoundCase{"exact", 120, 8}, RoundCase{"below_half", 127, 8},
+                         testing::Values(RoundCase{"exact", 120, 8},
+                                         RoundCase{"below_half", 127, 8},
                                          RoundCase{"above_half", 128, 9},
                                          RoundCase{"negative", -30, -2}, RoundCase{"zero", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });

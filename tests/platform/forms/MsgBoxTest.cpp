@@ -8,8 +8,8 @@ namespace {
 
 TEST(MsgBox, GoesThroughTheBackendWithTextCaptionAndStyle) {
   rgntest::ScriptedMessageBox boxes;
-  const auto answer = forms::MsgBox(u"作成を終了しました", forms::MsgBoxStyle::Information,
-                                    u"変形フォーム作成");
+  const auto answer =
+      forms::MsgBox(u"作成を終了しました", forms::MsgBoxStyle::Information, u"変形フォーム作成");
   EXPECT_EQ(answer, 1);
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, u"作成を終了しました");

@@ -4,8 +4,8 @@
 
 #include <limits>
 #include <memory>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Picture.h"
@@ -15,7 +15,8 @@ namespace {
 
 // 3 × 2: red, green, blue / black, white, almost white (0xAARRGGBB).
 forms::Picture SmallPicture() {
-  return forms::Picture(3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF, 0xFFFEFFFF});
+  return forms::Picture(3, 2,
+                        {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF, 0xFFFEFFFF});
 }
 
 TEST(Picture, KeepsSizeAndPixels) {
@@ -32,7 +33,7 @@ TEST(Picture, KeepsSizeAndPixels) {
 // A decoder's padded rows are shared, not copied: the owner lives as long as the picture.
 TEST(Picture, SharesPaddedRowsOfItsOwner) {
   auto rows = std::make_shared<std::vector<std::uint32_t>>(std::vector<std::uint32_t>{
-      0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xDEADBEEF,   // row 0 and one pixel of padding
+      0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xDEADBEEF,  // row 0 and one pixel of padding
       0xFF000000, 0xFFFFFFFF, 0xFFFEFFFF, 0xDEADBEEF});
   std::weak_ptr<std::vector<std::uint32_t>> alive = rows;
   forms::Picture p(3, 2, 4, rows->data(), rows);
@@ -103,12 +104,16 @@ TEST_F(PictureBoxTest, PointGivesPictureThenBackColourThenMinusOne) {
     float x, y;
     std::int32_t colour;
   } cases[] = {
-      {"red corner", 0, 0, 0x0000FF},       {"blue", 2, 0, 0xFF0000},
-      {"white", 1, 1, 0xFFFFFF},            {"almost white", 2, 1, 0xFFFFFE},
+      {"red corner", 0, 0, 0x0000FF},
+      {"blue", 2, 0, 0xFF0000},
+      {"white", 1, 1, 0xFFFFFF},
+      {"almost white", 2, 1, 0xFFFFFE},
       {"fraction floors", 1.9f, 0.5f, 0x00FF00},
-      {"beside picture", 3, 0, 0x123456},   {"below picture", 0, 2, 0x123456},
+      {"beside picture", 3, 0, 0x123456},
+      {"below picture", 0, 2, 0x123456},
       {"last inner pixel", 252, 156, 0x123456},
-      {"right of inner", 253, 0, -1},       {"below inner", 0, 157, -1},
+      {"right of inner", 253, 0, -1},
+      {"below inner", 0, 157, -1},
       {"negative", -0.5f, 0, -1},
       {"not a number", std::numeric_limits<float>::quiet_NaN(), 0, -1},
   };

@@ -46,7 +46,10 @@ TEST(Utf8, DecodesWellFormedTextAndReplacesEachMalformedPart) {
       {"four bytes", "\xf0\x9f\x98\x80", u"\U0001F600"},
       {"highest code point", "\xf4\x8f\xbf\xbf", u"\U0010FFFF"},
       {"noncharacter U+FFFE is a character", "\xef\xbf\xbe", u"\uFFFE"},
-      {"overlong slash, two bytes", "a\xc0\xaf" "b", u"a" + Bad(2) + u"b"},
+      {"overlong slash, two bytes",
+       "a\xc0\xaf"
+       "b",
+       u"a" + Bad(2) + u"b"},
       {"overlong slash, three bytes", "\xe0\x80\xaf", Bad(3)},
       {"overlong slash, four bytes", "\xf0\x80\x80\xaf", Bad(4)},
       {"overlong NUL", "\xc0\x80", Bad(2)},
@@ -68,7 +71,10 @@ TEST(Utf8, DecodesWellFormedTextAndReplacesEachMalformedPart) {
       {"four-byte form cut at the end", "\xf0\x9f\x98", Bad(1)},
       {"cut form before ASCII keeps the ASCII", "\xe5\xbd/", Bad(1) + u"/"},
       {"cut forms in a row",
-       "a\xf1\x80\x80\xe1\x80\xc2" "b\x80" "c\x80\xbf" "d",
+       "a\xf1\x80\x80\xe1\x80\xc2"
+       "b\x80"
+       "c\x80\xbf"
+       "d",
        u"a" + Bad(3) + u"b" + Bad(1) + u"c" + Bad(2) + u"d"},
   };
   for (const Case& c : cases) {

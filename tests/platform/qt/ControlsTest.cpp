@@ -67,17 +67,22 @@ TEST(Controls, WidgetsHaveTheExactPixelGeometry) {
     forms::Control* control;
     QRect pixels;
   } cases[] = {
-      {"Label1", &form.Label1, {8, 8, 145, 17}},     {"Text1", &form.Text1, {16, 24, 305, 18}},
-      {"Command1", &form.Command1, {256, 48, 65, 17}}, {"Label2", &form.Label2, {8, 72, 113, 17}},
-      {"Command3", &form.Command3, {8, 136, 313, 33}}, {"Command4", &form.Command4, {8, 176, 313, 25}},
+      {"Label1", &form.Label1, {8, 8, 145, 17}},
+      {"Text1", &form.Text1, {16, 24, 305, 18}},
+      {"Command1", &form.Command1, {256, 48, 65, 17}},
+      {"Label2", &form.Label2, {8, 72, 113, 17}},
+      {"Command3", &form.Command3, {8, 136, 313, 33}},
+      {"Command4", &form.Command4, {8, 176, 313, 25}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(WidgetOf(*c.control), nullptr);
     EXPECT_EQ(WidgetOf(*c.control)->geometry(), c.pixels);
   }
-  EXPECT_EQ(qobject_cast<QLabel*>(WidgetOf(form.Label1))->text(), QString::fromUtf8("プロジェクトファイル名"));
-  EXPECT_EQ(qobject_cast<QPushButton*>(WidgetOf(form.Command3))->text(), QString::fromUtf8("作成開始"));
+  EXPECT_EQ(qobject_cast<QLabel*>(WidgetOf(form.Label1))->text(),
+            QString::fromUtf8("プロジェクトファイル名"));
+  EXPECT_EQ(qobject_cast<QPushButton*>(WidgetOf(form.Command3))->text(),
+            QString::fromUtf8("作成開始"));
 }
 
 TEST(Controls, MovingALoadedControlMovesItsWidget) {
@@ -103,7 +108,7 @@ TEST(Controls, TabMovesThroughFocusableControlsInTabIndexOrder) {
   QWidget* window = WindowOf(form);
   window->activateWindow();
   ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == window; }));
-  const std::vector<forms::Control*> expected = {&form.Command1, &form.Text2, &form.Command2,
+  const std::vector<forms::Control*> expected = {&form.Command1, &form.Text2,    &form.Command2,
                                                  &form.Command3, &form.Command4, &form.Text1};
   for (forms::Control* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -216,7 +221,8 @@ TEST(PictureBoxWidget, SizesToThePictureAndShowsIt) {
   box.BackColor(0x00FFFFFF);
   form.Show();
   EXPECT_EQ(WidgetOf(box)->geometry(), QRect(8, 24, 257, 161));
-  box.Picture(forms::Picture(3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF, 0xFF102030}));
+  box.Picture(forms::Picture(
+      3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF, 0xFF102030}));
   EXPECT_FLOAT_EQ(box.ScaleWidth(), 3);
   EXPECT_FLOAT_EQ(box.ScaleHeight(), 2);
   EXPECT_EQ(WidgetOf(box)->geometry(), QRect(8, 24, 3 + 4, 2 + 4));

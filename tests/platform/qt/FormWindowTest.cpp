@@ -68,12 +68,15 @@ TEST(FormWindow, PropertiesSetBeforeLoadReachTheWindow) {
 TEST(FormWindow, OuterSizeFollowsTheMetricFrame) {
   forms::Form form;
   form.Load();
-  const int fx = win32::GetSystemMetrics(win32::SM_CXBORDER) + win32::GetSystemMetrics(win32::SM_CXDLGFRAME);
-  const int fy = win32::GetSystemMetrics(win32::SM_CYBORDER) + win32::GetSystemMetrics(win32::SM_CYDLGFRAME);
+  const int fx =
+      win32::GetSystemMetrics(win32::SM_CXBORDER) + win32::GetSystemMetrics(win32::SM_CXDLGFRAME);
+  const int fy =
+      win32::GetSystemMetrics(win32::SM_CYBORDER) + win32::GetSystemMetrics(win32::SM_CYDLGFRAME);
   const int caption = win32::GetSystemMetrics(win32::SM_CYCAPTION);
   form.Height((161 + 60) * forms::TwipsPerPixelY());
   form.Width((257 + 20) * forms::TwipsPerPixelX());
-  EXPECT_EQ(FormWindowOf(form)->client()->size(), QSize(257 + 20 - 2 * fx, 161 + 60 - caption - 2 * fy));
+  EXPECT_EQ(FormWindowOf(form)->client()->size(),
+            QSize(257 + 20 - 2 * fx, 161 + 60 - caption - 2 * fy));
   EXPECT_FLOAT_EQ(form.Width(), (257 + 20) * 15.0f);
   EXPECT_FLOAT_EQ(form.Height(), (161 + 60) * 15.0f);
 }
@@ -300,7 +303,8 @@ TEST(BeforeEnd, TakesShapedWindowsOffTheScreen) {
 TEST(DoEvents, RunsPendingEventsOnce) {
   int ran = 0;
   QTimer::singleShot(0, [&] { ++ran; });
-  QMetaObject::invokeMethod(qApp, [&] { ++ran; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&] { ++ran; }, Qt::QueuedConnection);
   forms::DoEvents();
   EXPECT_EQ(ran, 2);
 }

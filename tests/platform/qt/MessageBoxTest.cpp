@@ -23,7 +23,8 @@ TEST(MessageBox, ScriptedBackendSeesTheActiveFormAsOwner) {
   QWidget* window = rgntest::WindowOf(form);
   window->activateWindow();
   ASSERT_TRUE(rgntest::WaitFor([&] { return QApplication::activeWindow() == window; }));
-  forms::MsgBox(u"入力事項に足りない場所が存在します", forms::MsgBoxStyle::Critical, u"変形フォーム作成");
+  forms::MsgBox(u"入力事項に足りない場所が存在します", forms::MsgBoxStyle::Critical,
+                u"変形フォーム作成");
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].owner, form.hWnd());
   EXPECT_EQ(boxes.boxes()[0].style, 0x10u);
@@ -52,12 +53,18 @@ TEST_P(QtMessageBoxIcons, ShowsModalBoxWithIconCaptionTextAndOnlyOk) {
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    seen = {true, box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size()),
-            box->isModal() || box->windowModality() != Qt::NonModal, box->parentWidget()};
+    seen = {true,
+            box->windowTitle(),
+            box->text(),
+            box->icon(),
+            static_cast<int>(box->buttons().size()),
+            box->isModal() || box->windowModality() != Qt::NonModal,
+            box->parentWidget()};
     box->button(QMessageBox::Ok)->click();
   });
   qtk::QtMessageBox ui;
-  const auto answer = ui.show(owner.hWnd(), u"作成を終了しました", u"変形フォーム作成", GetParam().style);
+  const auto answer =
+      ui.show(owner.hWnd(), u"作成を終了しました", u"変形フォーム作成", GetParam().style);
   EXPECT_EQ(answer, 1);
   ASSERT_TRUE(seen.found);
   EXPECT_EQ(seen.title, QString::fromUtf8("変形フォーム作成"));

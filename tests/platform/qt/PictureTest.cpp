@@ -89,7 +89,8 @@ TEST_F(LoadPictureTest, TruncatedBitmapIsUnreadable) {
   const auto whole = rgntest::AsciiBitmapBytes(kRows);
   for (std::size_t keep : {whole.size() - 4, std::size_t{60}, std::size_t{54}, std::size_t{20}}) {
     SCOPED_TRACE(keep);
-    rgntest::WriteBytes(Path("cut.bmp"), std::vector<std::uint8_t>(whole.begin(), whole.begin() + keep));
+    rgntest::WriteBytes(Path("cut.bmp"),
+                        std::vector<std::uint8_t>(whole.begin(), whole.begin() + keep));
     const Kind kind = FailureOf(Path("cut.bmp"));
     EXPECT_TRUE(kind == Kind::Unreadable || kind == Kind::NotAPicture);
   }
@@ -103,7 +104,9 @@ TEST_F(LoadPictureTest, EnormousHeaderIsRefusedBeforeDecoding) {
   struct Case {
     const char* name;
     std::int32_t width, height;
-  } cases[] = {{"wide", 100000, 3}, {"tall", 6, 100000}, {"huge area", 16000, 16000},
+  } cases[] = {{"wide", 100000, 3},
+               {"tall", 6, 100000},
+               {"huge area", 16000, 16000},
                {"top-down huge", 6, -100000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cstdlib>
 #include <QPainter>
+#include <cstdlib>
 #include <random>
 #include <vector>
 

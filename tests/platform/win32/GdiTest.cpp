@@ -57,7 +57,7 @@ TEST_F(Gdi, CombineReportsKindsAndErrors) {
   EXPECT_EQ(CombineRgn(empty, a, c, RGN_DIFF), SIMPLEREGION);
   EXPECT_EQ(CombineRgn(c, empty, 0, RGN_COPY), SIMPLEREGION);
   EXPECT_TRUE(EqualRgn(c, empty));
-  EXPECT_EQ(CombineRgn(a, a, b, 0), ERROR);   // unknown mode
+  EXPECT_EQ(CombineRgn(a, a, b, 0), ERROR);  // unknown mode
   EXPECT_EQ(CombineRgn(a, a, b, 6), ERROR);
   EXPECT_EQ(CombineRgn(a, a, 12345, RGN_OR), ERROR);  // foreign handle
   for (HRGN h : {a, b, c, empty}) EXPECT_TRUE(DeleteObject(h));

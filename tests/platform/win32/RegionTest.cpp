@@ -37,8 +37,9 @@ struct Grid {
     int l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN, n = 0;
     for (int y = kOrigin; y < kOrigin + h; ++y)
       for (int x = kOrigin; x < kOrigin + w; ++x)
-        if (at(x, y)) l = std::min(l, x), r = std::max(r, x + 1), t = std::min(t, y),
-                      b = std::max(b, y + 1), ++n;
+        if (at(x, y))
+          l = std::min(l, x), r = std::max(r, x + 1), t = std::min(t, y), b = std::max(b, y + 1),
+          ++n;
     if (n == 0) return RegionKind::Empty;
     return n == (r - l) * (b - t) ? RegionKind::Simple : RegionKind::Complex;
   }
@@ -94,22 +95,22 @@ TEST_P(UnionTable, MatchesPixelModelInEveryOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Region, UnionTable,
-    testing::Values(
-        UnionCase{"one_rect", {{1, 1, 4, 3}}, 1},
-        UnionCase{"width_0", {{3, 1, 3, 9}}, 0},
-        UnionCase{"height_0_with_rect", {{0, 2, 9, 2}, {1, 1, 2, 2}}, 1},
-        UnionCase{"width_0_first", {{3, 1, 3, 9}, {1, 1, 4, 2}}, 1},
-        UnionCase{"repeated", {{1, 1, 4, 2}, {1, 1, 4, 2}, {1, 1, 4, 2}}, 1},
-        UnionCase{"touching_in_x_merge", {{1, 1, 3, 2}, {3, 1, 6, 2}}, 1},
-        UnionCase{"gap_in_x", {{1, 1, 3, 2}, {4, 1, 6, 2}}, 2},
-        UnionCase{"adjacent_y_rects_coalesce", {{1, 1, 4, 2}, {1, 2, 4, 3}, {1, 3, 4, 4}}, 1},
-        UnionCase{"dont_merge_y", {{1, 1, 4, 2}, {1, 2, 5, 3}}, 2},
-        UnionCase{"gap_in_y", {{1, 1, 4, 2}, {1, 3, 4, 4}}, 2},
-        UnionCase{"overlap_cross", {{0, 3, 9, 5}, {3, 0, 5, 9}}, 3},
-        UnionCase{"contained", {{0, 0, 9, 9}, {2, 2, 4, 4}, {7, 1, 8, 8}}, 1},
-        UnionCase{"l_shape_to_rect", {{0, 0, 2, 4}, {2, 0, 4, 2}, {2, 2, 4, 4}}, 1},
-        UnionCase{"staircase", {{0, 0, 2, 2}, {1, 1, 3, 3}, {2, 2, 4, 4}}, 4},
-        UnionCase{"negative_coords", {{-5, -5, -2, -4}, {-3, -4, 1, -1}}, 2}),
+    testing::Values(UnionCase{"one_rect", {{1, 1, 4, 3}}, 1},
+                    UnionCase{"width_0", {{3, 1, 3, 9}}, 0},
+                    UnionCase{"height_0_with_rect", {{0, 2, 9, 2}, {1, 1, 2, 2}}, 1},
+                    UnionCase{"width_0_first", {{3, 1, 3, 9}, {1, 1, 4, 2}}, 1},
+                    UnionCase{"repeated", {{1, 1, 4, 2}, {1, 1, 4, 2}, {1, 1, 4, 2}}, 1},
+                    UnionCase{"touching_in_x_merge", {{1, 1, 3, 2}, {3, 1, 6, 2}}, 1},
+                    UnionCase{"gap_in_x", {{1, 1, 3, 2}, {4, 1, 6, 2}}, 2},
+                    UnionCase{
+                        "adjacent_y_rects_coalesce", {{1, 1, 4, 2}, {1, 2, 4, 3}, {1, 3, 4, 4}}, 1},
+                    UnionCase{"dont_merge_y", {{1, 1, 4, 2}, {1, 2, 5, 3}}, 2},
+                    UnionCase{"gap_in_y", {{1, 1, 4, 2}, {1, 3, 4, 4}}, 2},
+                    UnionCase{"overlap_cross", {{0, 3, 9, 5}, {3, 0, 5, 9}}, 3},
+                    UnionCase{"contained", {{0, 0, 9, 9}, {2, 2, 4, 4}, {7, 1, 8, 8}}, 1},
+                    UnionCase{"l_shape_to_rect", {{0, 0, 2, 4}, {2, 0, 4, 2}, {2, 2, 4, 4}}, 1},
+                    UnionCase{"staircase", {{0, 0, 2, 2}, {1, 1, 3, 3}, {2, 2, 4, 4}}, 4},
+                    UnionCase{"negative_coords", {{-5, -5, -2, -4}, {-3, -4, 1, -1}}, 2}),
     [](const testing::TestParamInfo<UnionCase>& info) { return std::string(info.param.name); });
 
 // Random rectangles, some of width or height 0, many overlapping, repeated and
@@ -122,7 +123,8 @@ TEST(Region, RandomUnionsMatchPixelModel) {
     for (int i = 0; i < count; ++i) {
       const LONG l = kOrigin + LONG(rng() % 40), t = kOrigin + LONG(rng() % 40);
       const LONG w = LONG(rng() % 6), h = LONG(rng() % 3);
-      rects.push_back({l, t, std::min<LONG>(l + w, kOrigin + 40), std::min<LONG>(t + h, kOrigin + 40)});
+      rects.push_back(
+          {l, t, std::min<LONG>(l + w, kOrigin + 40), std::min<LONG>(t + h, kOrigin + 40)});
       if (rng() % 5 == 0) rects.push_back(rects.back());
     }
     Grid want(40, 40);
@@ -131,8 +133,9 @@ TEST(Region, RandomUnionsMatchPixelModel) {
     for (const RECT& r : rects) forward.UnionRect(r);
     std::shuffle(rects.begin(), rects.end(), rng);
     for (const RECT& r : rects) shuffled.UnionRect(r);
-    std::sort(rects.begin(), rects.end(),
-              [](const RECT& a, const RECT& b) { return std::tie(a.top, a.left) < std::tie(b.top, b.left); });
+    std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) {
+      return std::tie(a.top, a.left) < std::tie(b.top, b.left);
+    });
     for (const RECT& r : rects) sorted.UnionRect(r);
     SCOPED_TRACE("round " + std::to_string(round));
     ExpectMatches(forward, want);
@@ -290,7 +293,8 @@ TEST(Region, OtherOperationsMatchPixelModel) {
     for (const Op& op : ops) {
       Grid want(40, 40);
       for (int y = kOrigin; y < kOrigin + 40; ++y)
-        for (int x = kOrigin; x < kOrigin + 40; ++x) want.at(x, y) = op.keep(ga.at(x, y), gb.at(x, y));
+        for (int x = kOrigin; x < kOrigin + 40; ++x)
+          want.at(x, y) = op.keep(ga.at(x, y), gb.at(x, y));
       Region out;
       out.Combine(a, b, op.op);
       ExpectMatches(out, want);
