@@ -141,29 +141,6 @@ bool WindowManagerRunning() {
   return c && SelectionOwned(c, "WM_S" + std::to_string(ScreenNumber()));
 }
 
-std::string WindowManagerName() {
-  xcb_connection_t* c = Connection();
-  if (!c) return {};
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_get_property_reply_t* check = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
-      nullptr);
-  const xcb_window_t wm = check && xcb_get_property_value_length(check) == 4
-                              ? *static_cast<xcb_window_t*>(xcb_get_property_value(check))
-                              : XCB_NONE;
-  std::free(check);
-  if (wm == XCB_NONE) return {};
-  xcb_get_property_reply_t* name = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, wm, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 0, 64),
-      nullptr);
-  std::string text;
-  if (name)
-    text.assign(static_cast<const char*>(xcb_get_property_value(name)),
-                std::size_t(xcb_get_property_value_length(name)));
-  std::free(name);
-  return text;
-}
-
 bool ManagedByWindowManager(std::uint32_t window) {
   xcb_connection_t* c = Connection();
   if (!c) return true;
@@ -173,19 +150,6 @@ bool ManagedByWindowManager(std::uint32_t window) {
   const bool managed = reply && xcb_get_property_value_length(reply) > 0;
   std::free(reply);
   return managed;
-}
-
-bool RootPosition(std::uint32_t window, int& x, int& y) {
-  xcb_connection_t* c = Connection();
-  if (!c) return false;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_translate_coordinates_reply_t* r =
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr);
-  if (!r) return false;
-  x = r->dst_x;
-  y = r->dst_y;
-  std::free(r);
-  return true;
 }
 
 bool CompositorRunning() {

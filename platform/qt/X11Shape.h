@@ -5,7 +5,6 @@
 #include <QRect>
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace qtk::x11 {
 
@@ -23,12 +22,8 @@ void ClearShape(std::uint32_t window);
 bool CompositorRunning();
 // True when a window manager owns the screen (the WM_S selection).
 bool WindowManagerRunning();
-// The name the window manager gives itself (_NET_SUPPORTING_WM_CHECK), or empty.
-std::string WindowManagerName();
 // True once a window manager has taken `window` (it has set WM_STATE on it).
 bool ManagedByWindowManager(std::uint32_t window);
-// Where the server has the window's top-left corner, in root coordinates.
-bool RootPosition(std::uint32_t window, int& x, int& y);
 // Sends what is queued and waits until the server has handled it.
 void Sync();
 
