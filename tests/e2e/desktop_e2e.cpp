@@ -7,7 +7,6 @@
 // is placed beside it.
 #include <cstdio>
 #include <optional>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -15,49 +14,13 @@
 
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/MainWindowTest.h"
+#include "tests/e2e/MatrixBitmaps.h"
 #include "tests/e2e/ScreenShape.h"
 #include "tests/e2e/Witness.h"
 
 namespace {
 
 using namespace e2e;
-
-// Colours no desktop of the matrix paints: 'o' orange, 'p' purple; 'k' near black
-// stands in row 0 and column 0, which never belong to the shape.
-const rgntest::AsciiLegend& Legend() {
-  static const rgntest::AsciiLegend legend{
-      {'.', 0xFFFFFF}, {'k', 0x101010}, {'o', 0x00A0F0}, {'p', 0xA02080}, {'n', 0x204060}};
-  return legend;
-}
-
-// The ring lies far to the right in the bitmap, so that on a desktop without a window
-// manager, where every window opens at the top left, its hole is not over the main window.
-constexpr int kRingW = 500, kRingH = 380, kRingCx = 420, kRingCy = 300;
-
-// A ring with a round hole in the middle, orange on the left and purple on the right.
-rgntest::AsciiRows Ring() {
-  rgntest::AsciiRows rows(kRingH, std::string(kRingW, '.'));
-  for (int y = 0; y < kRingH; ++y)
-    for (int x = 0; x < kRingW; ++x) {
-      const int d2 = (x - kRingCx) * (x - kRingCx) + (y - kRingCy) * (y - kRingCy);
-      char& c = rows[std::size_t(y)][std::size_t(x)];
-      if (x == 0 || y == 0)
-        c = 'k';
-      else if (d2 < 50 * 50 && d2 >= 22 * 22)
-        c = x < kRingCx ? 'o' : 'p';
-    }
-  return rows;
-}
-
-// Noise over a larger field than the ring: after a reshape to the ring, every noise
-// pixel outside the ring must be gone from the screen.
-rgntest::AsciiRows Noise() {
-  std::mt19937 rng(10);
-  rgntest::AsciiRows rows(160, std::string(200, '.'));
-  for (auto& row : rows)
-    for (char& c : row) c = rng() % 2 ? 'n' : '.';
-  return rows;
-}
 
 // One line per result, for the figures of the desktop notes.
 void Report(const std::string& what, const std::string& text) {
