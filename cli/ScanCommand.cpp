@@ -1,5 +1,7 @@
 #include "cli/ScanCommand.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -13,7 +15,7 @@
 #include "cli/Language.h"
 #include "cli/Progress.h"
 #include "platform/forms/FileIdentity.h"
-#include "platform/forms/TextFile.h"
+#include "platform/forms/OutputBatch.h"
 #include "platform/forms/Utf8.h"
 #include "rgnfile/RgpWriter.h"
 #include "scan/KeyedScan.h"
@@ -53,13 +55,17 @@ struct Tables {
   std::int32_t RunCount = 0;
 };
 
-// One bitmap as the main window's creation command does it (for default options).
-void ScanOne(const std::u16string& bitmap, const std::u16string& output, const ScanRequest& request,
-             const Platform& platform, Tables& t, std::int16_t fileNumber) {
+// One bitmap as the main window's creation command does it (for default options); its
+// text goes to the batch, which puts it in place.
+void ScanOne(std::size_t index, const std::u16string& bitmap, const std::u16string& output,
+             const ScanRequest& request, const Platform& platform, Tables& t,
+             forms::OutputBatch& batch) {
   forms::RefuseSameFile(output, bitmap);
   const bool alpha = request.key.alphaBelow > 0 && platform.loadWithAlpha;
+  // Each bitmap is decoded once: the toolkit's kept last picture would only be passed
+  // from thread to thread.
   const forms::Picture picture =
-      alpha ? platform.loadWithAlpha(bitmap) : forms::LoadPicture(bitmap);
+      alpha ? platform.loadWithAlpha(bitmap) : forms::LoadPictureUncached(bitmap);
   const scan::PixelView view{picture.Bits(), picture.Width(), picture.Height(), picture.Stride()};
   t.PixelCount = 0;
   t.RunCount = 0;
@@ -72,19 +78,41 @@ void ScanOne(const std::u16string& bitmap, const std::u16string& output, const S
              scan::ScanStatus::TooManyPixels) {
     throw app::ScanOverflow(bitmap, rgnfile::kTableLast);
   }
-  rgnfile::WriteRgpFile(output, t.Runs.get(), t.RunCount, fileNumber);
+  batch.Write(index, output, rgnfile::FormatRgpText(t.Runs.get(), t.RunCount));
+}
+
+// The path of `output` with its folder's links and dots resolved. The folder is
+// resolved once for all its files (a batch mostly has one); the file itself only when
+// it is a symbolic link.
+std::string OutputKey(const std::string& output, std::map<std::string, std::string>& folders) {
+  struct ::stat st {};
+  std::error_code ec;
+  if (::lstat(output.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const fs::path p = fs::weakly_canonical(fs::path(output), ec);
+    return ec ? output : p.string();
+  }
+  const std::size_t slash = output.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : output.substr(0, slash);
+  auto [at, made] = folders.try_emplace(folder);
+  if (made) {
+    const fs::path p = fs::weakly_canonical(fs::path(folder), ec);
+    at->second = ec ? folder : p.string();
+    if (at->second.empty() || at->second.back() != '/') at->second += '/';
+  }
+  return at->second + output.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
 // Two bitmaps of one batch whose project files would be the same file: the later
 // ones are refused, so no result overwrites another.
 std::vector<bool> SharedOutputs(const std::vector<std::u16string>& outputs) {
   std::vector<bool> shared(outputs.size(), false);
+  if (outputs.size() < 2) return shared;
   std::map<std::string, std::size_t> seen;
+  std::map<std::string, std::string> folders;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::path(forms::ToUtf8(outputs[i])), ec);
-    const std::string key = ec ? forms::ToUtf8(outputs[i]) : p.string();
-    if (!seen.emplace(key, i).second) shared[i] = true;
+    if (!seen.emplace(OutputKey(forms::ToUtf8(outputs[i]), folders), i).second) shared[i] = true;
   }
   return shared;
 }
@@ -125,15 +153,21 @@ int RunScan(const ScanRequest& request, const Platform& platform) {
 
   unsigned jobs =
       request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
-  // Each worker writes under its own file number of the toolkit's table.
-  jobs = static_cast<unsigned>(
-      std::min<std::size_t>({std::size_t{jobs}, total, std::size_t(forms::kMaxFileNumber - 1)}));
+  jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, total));
   jobs = std::max(jobs, 1u);
 
   Progress progress(total, !request.quiet && StdoutIsTerminal());
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
-  auto work = [&](unsigned worker) {
+  // A bitmap counts as done once its project file is in place or has failed.
+  forms::OutputBatch batch([&](std::size_t, std::exception_ptr error) {
+    if (error) {
+      failed = true;
+      progress.Fail(FailureText(error));
+    }
+    progress.Tick();
+  });
+  auto work = [&] {
     std::unique_ptr<Tables> tables;
     for (std::size_t i = next++; i < total; i = next++) {
       try {
@@ -149,21 +183,21 @@ int RunScan(const ScanRequest& request, const Platform& platform) {
           tables = std::make_unique<Tables>();
           if (!tables->Pixels || !tables->Runs) throw std::bad_alloc();
         }
-        ScanOne(request.bitmaps[i], outputs[i], request, platform, *tables,
-                static_cast<std::int16_t>(worker + 1));
+        ScanOne(i, request.bitmaps[i], outputs[i], request, platform, *tables, batch);
       } catch (...) {
         failed = true;
         progress.Fail(FailureText(std::current_exception()));
+        progress.Tick();
       }
-      progress.Tick();
     }
   };
   if (jobs == 1) {
-    work(0);
+    work();
   } else {
     std::vector<std::jthread> workers;
-    for (unsigned w = 0; w < jobs; ++w) workers.emplace_back(work, w);
+    for (unsigned w = 0; w < jobs; ++w) workers.emplace_back(work);
   }
+  batch.Finish();
   progress.Finish();
   return failed ? 1 : 0;
 }

@@ -1,17 +1,25 @@
 // rgnform scan in batches: 2,000 generated 256 x 256 bitmaps with -j 1, 2, 4, 8 and all
-// cores, against one rgnform process per bitmap (the main window's path, once per
-// process); peak memory of one large sparse bitmap by size; SVG export of a 250,000-run
-// noise shape beside the JSON rectangle list.
+// cores, beside what the machine allows for the same numbers of threads (arithmetic
+// only, the scan without files, the same files written without a scan), against one
+// rgnform process per bitmap (the main window's path, once per process); peak memory
+// of one large sparse bitmap by size; SVG export of a 250,000-run noise shape beside the
+// JSON rectangle list. The curves and their ratios to one job are printed at the end.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -19,9 +27,14 @@
 
 #include "cli/ScanCommand.h"
 #include "export/Exports.h"
+#include "platform/forms/OutputBatch.h"
+#include "platform/forms/OutputFile.h"
+#include "platform/forms/Picture.h"
 #include "platform/forms/Utf8.h"
 #include "platform/qt/HeadlessPictures.h"
 #include "platform/win32/Region.h"
+#include "rgnfile/RgpWriter.h"
+#include "scan/PixelScan.h"
 
 extern char** environ;
 
@@ -98,33 +111,228 @@ Batch& TheBatch() {
   return batch;
 }
 
+// Items per second of each run, by family and jobs, for the summary printed at the end.
+std::map<std::string, std::map<int, std::vector<double>>>& Rates() {
+  static std::map<std::string, std::map<int, std::vector<double>>> rates;
+  return rates;
+}
+
+int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+int JobsOf(const benchmark::State& state) {
+  return state.range(0) != 0 ? static_cast<int>(state.range(0)) : Cores();
+}
+
+// Runs `body` once per iteration on a fresh output folder (made before the clock runs),
+// records the rate of `items` per run under `family`.
+template <typename Body>
+void Timed(benchmark::State& state, const std::string& family, std::size_t items,
+           const fs::path& out, Body body) {
+  const int jobs = JobsOf(state);
+  for (auto _ : state) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    ::sync();  // what earlier runs left is not this run's to write back
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!body()) state.SkipWithError("a file failed");
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    Rates()[family][jobs].push_back(static_cast<double>(items) / s);
+  }
+  fs::remove_all(out);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(items));
+  state.counters["jobs"] = jobs;
+}
+
+// Outputs on the disk (each file durable before it is in place, as the window writes)
+// or in /dev/shm, where a sync costs nothing, to tell the scan's scaling from the disk's.
+fs::path OutputFolder(bool memory, const char* name) {
+  if (memory && fs::is_directory("/dev/shm")) return fs::path("/dev/shm") / name;
+  return TheBatch().dir / name;
+}
+
+const char* Place(bool memory) { return memory ? "shm " : "disk"; }
+
 void BM_BatchScan(benchmark::State& state) {
   Batch& batch = TheBatch();
   qtk::HeadlessPictures pictures;
   cli::Platform platform;  // pictures are installed above
   cli::ScanRequest request;
   request.bitmaps = batch.bitmaps;
-  // Outputs on the disk (each file synced, as the window writes it) or in /dev/shm,
-  // where a sync costs nothing, to tell the scan's scaling from the disk's.
-  const bool memory = state.range(1) != 0 && fs::is_directory("/dev/shm");
-  char pattern[] = "/dev/shm/rgnform-bench-XXXXXX";
-  const fs::path out = memory ? fs::path(::mkdtemp(pattern)) : batch.dir / "out";
+  const bool memory = state.range(1) != 0;
+  const fs::path out = OutputFolder(memory, "rgnform-bench-out");
   request.outputDir = forms::FromUtf8(out.string());
-  request.jobs = static_cast<unsigned>(state.range(0));
+  request.jobs = static_cast<unsigned>(JobsOf(state));
   request.quiet = true;
-  for (auto _ : state) {
-    if (cli::RunScan(request, platform) != 0) state.SkipWithError("a bitmap failed");
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.bitmaps.size()));
-  state.counters["jobs"] = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
-  if (memory) fs::remove_all(out);
+  Timed(state, std::string("rgnform scan, ") + Place(memory), batch.bitmaps.size(), out,
+        [&] { return cli::RunScan(request, platform) == 0; });
 }
 BENCHMARK(BM_BatchScan)
     ->ArgNames({"jobs", "shm"})
     ->ArgsProduct({{1, 2, 4, 8, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+    ->UseManualTime()
+    ->Iterations(3);
+
+// Runs `item(i)` for i in [0, count) on `jobs` threads taking the next item each.
+template <typename Item>
+void Parallel(int jobs, std::size_t count, Item item) {
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < count; i = next++) item(i);
+  };
+  std::vector<std::jthread> threads;
+  for (int j = 1; j < jobs; ++j) threads.emplace_back(work);
+  work();
+}
+
+// The core ceiling: arithmetic only, about as long per item as one bitmap's scan.
+void BM_CeilingCpu(benchmark::State& state) {
+  Timed(state, "ceiling: arithmetic only", 2000, TheBatch().dir / "none", [&] {
+    Parallel(JobsOf(state), 2000, [](std::size_t i) {
+      std::uint64_t x = i;
+      for (int k = 0; k < 400000; ++k) x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+      benchmark::DoNotOptimize(x);
+    });
+    return true;
+  });
+}
+BENCHMARK(BM_CeilingCpu)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// The scan's own work without any file: decode, find the runs, format the text.
+void BM_CeilingScanOnly(benchmark::State& state) {
+  Batch& batch = TheBatch();
+  qtk::HeadlessPictures pictures;
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  const int jobs = JobsOf(state);
+  std::vector<std::unique_ptr<scan::PixelRec[], Free>> pixels;
+  std::vector<std::unique_ptr<rgnfile::RunRec[], Free>> runs;
+  for (int j = 0; j < jobs; ++j) {
+    pixels.emplace_back(
+        static_cast<scan::PixelRec*>(std::calloc(rgnfile::kTableLast + 1, sizeof(scan::PixelRec))));
+    runs.emplace_back(static_cast<rgnfile::RunRec*>(
+        std::calloc(rgnfile::kTableLast + 1, sizeof(rgnfile::RunRec))));
+  }
+  std::atomic<int> slot{0};
+  thread_local int mine = -1;
+  Timed(state, "ceiling: scan without files", batch.bitmaps.size(), batch.dir / "none", [&] {
+    slot = 0;
+    Parallel(jobs, batch.bitmaps.size(), [&](std::size_t i) {
+      if (mine < 0 || mine >= jobs) mine = slot++;
+      const forms::Picture picture = forms::LoadPictureUncached(batch.bitmaps[i]);
+      const scan::PixelView view{picture.Bits(), picture.Width(), picture.Height(),
+                                 picture.Stride()};
+      std::int32_t pixelCount = 0, runCount = 0;
+      scan::CollectShapePixels(view, pixels[mine].get(), pixelCount);
+      scan::MergeRuns(pixels[mine].get(), pixelCount, runs[mine].get(), runCount);
+      benchmark::DoNotOptimize(rgnfile::FormatRgpText(runs[mine].get(), runCount).size());
+    });
+    mine = -1;
+    return true;
+  });
+}
+BENCHMARK(BM_CeilingScanOnly)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// The I/O ceilings: 2,000 files of 5,000 bytes into one folder, no scan.
+//   way 0  each file alone as the window writes it: temporary file, write, fsync, rename,
+//          folder fsync
+//   way 1  the batch's writer (forms::OutputBatch): written in parallel, committed in
+//          groups (one syncfs, names put in place, one folder fsync per group)
+//   way 2  the folder alone: create, write, rename, nothing synced (what the file system
+//          allows for new names in one folder at all)
+void BM_CeilingIo(benchmark::State& state) {
+  const int way = static_cast<int>(state.range(2));
+  const bool memory = state.range(1) != 0;
+  const fs::path out = OutputFolder(memory, "rgnform-bench-io");
+  const std::string text(5000, 'x');
+  const char* names[] = {"each file synced alone", "group commit (OutputBatch)",
+                         "folder only, no sync"};
+  const std::string family = std::string("ceiling: I/O ") + names[way] + ", " + Place(memory);
+  Timed(state, family, 2000, out, [&] {
+    std::atomic<bool> ok{true};
+    const auto name = [&](std::size_t i) { return out / ("f" + std::to_string(i) + ".rgp"); };
+    if (way == 1) {
+      forms::OutputBatch batch([&](std::size_t, std::exception_ptr e) {
+        if (e) ok = false;
+      });
+      Parallel(JobsOf(state), 2000,
+               [&](std::size_t i) { batch.Write(i, forms::FromUtf8(name(i).string()), text); });
+      batch.Finish();
+      return ok.load();
+    }
+    Parallel(JobsOf(state), 2000, [&](std::size_t i) {
+      const std::string target = name(i).string();
+      const std::string temp = (out / (".f" + std::to_string(i) + ".tmp")).string();
+      const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 || ::write(fd, text.data(), text.size()) != ssize_t(text.size())) ok = false;
+      if (way == 0 && ::fsync(fd) != 0) ok = false;
+      ::close(fd);
+      if (std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+      if (way == 0) forms::OutputFile::SyncFolder(out.string());
+    });
+    return ok.load();
+  });
+}
+BENCHMARK(BM_CeilingIo)
+    ->ArgNames({"jobs", "shm", "way"})
+    ->ArgsProduct({{1, 2, 4, 8, 0}, {0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// The curve of each family: median rate by jobs and its ratio to one job.
+void PrintSummary() {
+  const int cores = Cores();
+  std::printf(
+      "\nThroughput by jobs (median of the runs, items/s; x = ratio to -j1). "
+      "Goal for rgnform scan: -j%d >= %.1fx.\n",
+      cores, 0.7 * cores);
+  std::printf("%-52s", "");
+  for (const int j : {1, 2, 4, 8, cores}) std::printf(" %14s", ("-j" + std::to_string(j)).c_str());
+  std::printf("\n");
+  for (auto& [family, byJobs] : Rates()) {
+    std::printf("%-52s", family.c_str());
+    double one = 0;
+    for (const int j : {1, 2, 4, 8, cores}) {
+      auto it = byJobs.find(j);
+      if (it == byJobs.end()) {
+        std::printf(" %14s", "-");
+        continue;
+      }
+      std::vector<double> v = it->second;
+      std::sort(v.begin(), v.end());
+      const double median = v[v.size() / 2];
+      if (j == 1) one = median;
+      char cell[32];
+      std::snprintf(cell, sizeof cell, "%.0f %5.1fx", median, one > 0 ? median / one : 0.0);
+      std::printf(" %14s", cell);
+    }
+    std::printf("\n");
+  }
+  double load[3] = {0, 0, 0};
+  if (::getloadavg(load, 3) == 3)
+    std::printf("load average now: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+}
 
 // Runs rgnform with `args`; returns its exit status and peak resident memory (KiB).
 int Spawn(const std::vector<std::string>& args, long* maxRssKiB = nullptr) {
@@ -237,4 +445,11 @@ BENCHMARK(BM_Export<false>)->Name("BM_ExportJson250kRuns")->Unit(benchmark::kMil
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintSummary();
+  return 0;
+}

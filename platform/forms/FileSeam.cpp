@@ -19,9 +19,14 @@ int RealFallocate(int fd, int mode, off_t offset, off_t length) {
 }
 int RealFchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 int RealFtruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+int RealSyncfs(int fd) { return ::syncfs(fd); }
+int RealLink(const char* from, const char* to) {
+  return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+}
 
-constexpr FileSyscalls kReal{RealOpen,  RealWrite,     RealRead,   RealFsync,    RealRename,
-                             RealClose, RealFallocate, RealFchown, RealFtruncate};
+constexpr FileSyscalls kReal{RealOpen,      RealWrite,  RealRead,      RealFsync,
+                             RealRename,    RealClose,  RealFallocate, RealFchown,
+                             RealFtruncate, RealSyncfs, RealLink};
 
 }  // namespace
 

@@ -21,6 +21,10 @@ struct FileSyscalls {
   int (*fchown)(int fd, uid_t owner, gid_t group);
   // ftruncate(2): cuts a file written in place to its new length.
   int (*ftruncate)(int fd, off_t length);
+  // syncfs(2): makes a whole batch of new files durable at once.
+  int (*syncfs)(int fd);
+  // linkat(2) following `from`: gives a file made without a name (O_TMPFILE) its name.
+  int (*link)(const char* from, const char* to);
 };
 
 // The calls in use; a test may replace entries and must restore them.

@@ -64,6 +64,13 @@ int CreateTemp(const std::string& target, std::string& temp) {
   return -1;
 }
 
+// A file made without a name is linked in through its /proc/self/fd entry; without
+// /proc it could not be, so such files are not made then.
+bool CanLinkUnnamed() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
 // Reads and writes after the open wait as usual.
 void ClearNonBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
@@ -75,7 +82,8 @@ bool Unsupported(int error) { return error == EOPNOTSUPP || error == ENOSYS || e
 
 }  // namespace
 
-OutputFile::OutputFile(std::u16string path, const std::string& bytes) : path_(std::move(path)) {
+OutputFile::OutputFile(std::u16string path, const std::string& bytes, Naming naming)
+    : path_(std::move(path)) {
   struct ::stat st {};
   const bool exists = ::stat(bytes.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) throw FileError(FileOp::Create, path_, errno);
@@ -119,6 +127,13 @@ OutputFile::OutputFile(std::u16string path, const std::string& bytes) : path_(st
 
   way_ = Way::Replace;
   target_ = bytes;
+  if (naming == Naming::Unnamed && CanLinkUnnamed()) {
+    // Where the file system makes no such file, a named one is made as usual (and its
+    // error, if any, is the one reported).
+    fd_ = FileSeam().open(DirectoryOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    unnamed_ = fd_ >= 0;
+    if (unnamed_) return;
+  }
   fd_ = CreateTemp(target_, temp_);
   if (fd_ < 0) throw FileError(FileOp::Create, path_, errno);
 }
@@ -209,6 +224,12 @@ void OutputFile::Fail(FileOp op, int error) {
 
 void OutputFile::Commit() {
   if (way_ == Way::InPlace) return CommitInPlace();
+  if (unnamed_) {
+    Sync();
+    PlaceUnnamed();
+    SyncFolder(DirectoryOf(target_));
+    return;
+  }
   if (way_ == Way::Replace && FileSeam().fsync(fd_) != 0) Fail(FileOp::Write, errno);
   const int fd = fd_;
   fd_ = -1;
@@ -216,12 +237,64 @@ void OutputFile::Commit() {
   if (way_ != Way::Replace) return;
   if (FileSeam().rename(temp_.c_str(), target_.c_str()) != 0) Fail(FileOp::Replace, errno);
   temp_.clear();
-  // Make the new name durable too; a failure here loses nothing already written.
-  const int dir = ::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  SyncFolder(DirectoryOf(target_));
+}
+
+void OutputFile::SyncFolder(const std::string& folder) {
+  // Makes new names durable too; a failure here loses nothing already written.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+std::string OutputFile::Folder() const { return DirectoryOf(target_); }
+
+void OutputFile::Sync() {
+  if (way_ != Way::Replace || fd_ < 0) return;
+  if (FileSeam().fsync(fd_) != 0) Fail(FileOp::Write, errno);
+}
+
+void OutputFile::Place() {
+  if (way_ != Way::Replace || fd_ < 0) return;
+  if (unnamed_) return PlaceUnnamed();
+  const int fd = fd_;
+  fd_ = -1;
+  if (FileSeam().close(fd) != 0) Fail(FileOp::Close, errno);
+  if (FileSeam().rename(temp_.c_str(), target_.c_str()) != 0) Fail(FileOp::Replace, errno);
+  temp_.clear();
+}
+
+void OutputFile::PlaceUnnamed() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  if (FileSeam().link(self.c_str(), target_.c_str()) == 0) {
+    // The target was not there before: should the close fail, removing it leaves
+    // things as they were.
+    created_ = target_;
+  } else {
+    // A file of that name came meanwhile: it is replaced as a named new file would
+    // replace it, through a name of its own beside it.
+    if (errno != EEXIST) Fail(FileOp::Replace, errno);
+    for (int attempt = 0; temp_.empty(); ++attempt) {
+      const int fd = CreateTemp(target_, temp_);
+      if (fd < 0) Fail(FileOp::Replace, errno);
+      FileSeam().close(fd);
+      ::unlink(temp_.c_str());
+      if (FileSeam().link(self.c_str(), temp_.c_str()) == 0) break;
+      const int error = errno;
+      temp_.clear();
+      if (error != EEXIST || attempt == 100) Fail(FileOp::Replace, error);
+    }
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (FileSeam().close(fd) != 0) Fail(FileOp::Close, errno);
+  if (!temp_.empty()) {
+    if (FileSeam().rename(temp_.c_str(), target_.c_str()) != 0) Fail(FileOp::Replace, errno);
+    temp_.clear();
+  }
+  created_.clear();
 }
 
 void OutputFile::CommitInPlace() {

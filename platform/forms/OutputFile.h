@@ -15,6 +15,11 @@
 //
 // A symbolic link is followed: its target is written and the link stays. A dangling
 // link creates its target.
+//
+// Many files at once (OutputBatch) take Commit in its steps: Sync, Place, then one sync
+// of each folder for the whole batch. There a new file may also be made without a name
+// (Naming::Unnamed, O_TMPFILE) that Place links in: one change to the folder instead of
+// a create and a rename, so batches in one folder wait less on each other.
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <cstddef>
@@ -27,10 +32,12 @@ namespace forms {
 class OutputFile {
  public:
   enum class Way { Stream, Replace, InPlace };
+  enum class Naming { Temp, Unnamed };
 
   // Opens `bytes` (the path as the file system takes it) for output. Failures throw
-  // FileError(Create) naming `path`.
-  OutputFile(std::u16string path, const std::string& bytes);
+  // FileError(Create) naming `path`. Unnamed: a new file is made without a name where the
+  // system allows it (else as Temp).
+  OutputFile(std::u16string path, const std::string& bytes, Naming naming = Naming::Temp);
   // Without a Commit, removes whatever it made; the old file is as it was.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -45,23 +52,37 @@ class OutputFile {
 
   Way way() const { return way_; }
 
+  // Commit in steps, for a batch. Sync and Place apply to the Replace way only: Sync makes
+  // the text durable (fsync; FileError(Write)), Place closes the file and puts it in the
+  // target's place (FileError(Close or Replace)); a failure leaves the old file as it
+  // was. The caller then syncs Folder() (once for all files of a batch).
+  void Sync();
+  void Place();
+  int Descriptor() const { return fd_; }
+  std::string Folder() const;
+  // Makes the names in `folder` durable; a failure loses nothing already written.
+  static void SyncFolder(const std::string& folder);
+
  private:
   void OpenExisting(const std::string& bytes, const struct ::stat& st);
   void OpenInPlace(const std::string& target);
   // Gives the new file `fd_` the old file's owner, group and mode; false if not allowed.
   bool CopyIdentity(const struct ::stat& old);
   void CommitInPlace();
+  // Place for a file made without a name.
+  void PlaceUnnamed();
   // Releases what the object holds and throws FileError(op, path, error).
   [[noreturn]] void Fail(FileOp op, int error);
 
   std::u16string path_;
   Way way_ = Way::Replace;
   int fd_ = -1;
-  std::string target_;   // the file whose contents change
-  std::string temp_;     // Replace: the new file beside it, until renamed
-  std::string created_;  // InPlace: a target made here (behind a dangling link)
-  std::string text_;     // InPlace: the whole new text
-  off_t oldSize_ = 0;    // InPlace: the old file's length
+  std::string target_;    // the file whose contents change
+  std::string temp_;      // Replace: the new file beside it, until renamed
+  bool unnamed_ = false;  // Replace: the new file has no name until Place links it
+  std::string created_;   // InPlace: a target made here (behind a dangling link)
+  std::string text_;      // InPlace: the whole new text
+  off_t oldSize_ = 0;     // InPlace: the old file's length
 };
 
 }  // namespace forms

@@ -165,6 +165,26 @@ TEST(ScanTool, RefusesToOverwriteTheBitmapOrOneOutputTwice) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(Lines(r.err), 1) << r.err;
   EXPECT_NE(r.err.find("also the output of another bitmap"), std::string::npos) << r.err;
+
+  // One file under two spellings: through "." in its folder, or through a symbolic link.
+  fs::create_directory(dir / "c");
+  rgntest::WriteAsciiBitmap(dir / "c" / "e.bmp", kWorkedExample);
+  rgntest::WriteAsciiBitmap(dir / "c" / "e.png", kWorkedExample);
+  rgntest::WriteAsciiBitmap(dir / "c" / "link.bmp", kWorkedExample);
+  fs::create_symlink("e.rgp", dir / "c" / "link.rgp");
+  const std::vector<std::vector<std::string>> spellings = {
+      {(dir / "c" / "e.bmp").string(), (dir / "c" / "." / "e.png").string()},
+      {(dir / "c" / "e.bmp").string(), (dir / "c" / "link.bmp").string()},
+  };
+  for (const auto& bitmaps : spellings) {
+    SCOPED_TRACE(bitmaps[1]);
+    std::vector<std::string> args{"scan"};
+    args.insert(args.end(), bitmaps.begin(), bitmaps.end());
+    r = RunTool(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("also the output of another bitmap"), std::string::npos) << r.err;
+  }
 }
 
 TEST(ScanTool, KeyingOptionsReachTheScan) {

@@ -63,12 +63,15 @@ FaultPlan::FaultPlan(Fault fault) : saved_(forms::FileSeam()) {
       break;
     case Call::CreateNew:
       s.open = [](const char* path, int flags, mode_t mode) {
-        return (flags & O_EXCL) ? Strike() : forms::RealFileSyscalls().open(path, flags, mode);
+        const bool makes = (flags & O_EXCL) || (flags & O_TMPFILE) == O_TMPFILE;
+        return makes ? Strike() : forms::RealFileSyscalls().open(path, flags, mode);
       };
       break;
     case Call::Fallocate: s.fallocate = [](int, int, off_t, off_t) { return Strike(); }; break;
     case Call::Fchown: s.fchown = [](int, uid_t, gid_t) { return Strike(); }; break;
     case Call::Ftruncate: s.ftruncate = [](int, off_t) { return Strike(); }; break;
+    case Call::Syncfs: s.syncfs = [](int) { return Strike(); }; break;
+    case Call::Link: s.link = [](const char*, const char*) { return Strike(); }; break;
   }
 }
 

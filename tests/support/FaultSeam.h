@@ -10,8 +10,8 @@
 
 namespace rgntest {
 
-// CreateNew fails only the opens that make a new file (O_EXCL): a folder that takes no
-// new file while its files stay writable.
+// CreateNew fails only the opens that make a new file (O_EXCL, O_TMPFILE): a folder that
+// takes no new file while its files stay writable.
 enum class Call {
   Open,
   Write,
@@ -22,7 +22,9 @@ enum class Call {
   CreateNew,
   Fallocate,
   Fchown,
-  Ftruncate
+  Ftruncate,
+  Syncfs,
+  Link
 };
 
 struct Fault {
