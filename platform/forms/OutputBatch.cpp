@@ -1,5 +1,7 @@
 #include "platform/forms/OutputBatch.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -16,10 +18,17 @@ namespace {
 constexpr std::chrono::milliseconds kGather{10};
 constexpr std::size_t kLargeGroup = 64;
 
+// Room for waiting files: a quarter of the descriptors the process may hold.
+std::size_t Room() {
+  struct ::rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
+  return std::clamp<std::size_t>(limit.rlim_cur / 4, 64, 1024);
+}
+
 }  // namespace
 
 OutputBatch::OutputBatch(Done done, std::size_t mostWaiting)
-    : done_(std::move(done)), mostWaiting_(mostWaiting == 0 ? 1 : mostWaiting) {
+    : done_(std::move(done)), mostWaiting_(mostWaiting == 0 ? Room() : mostWaiting) {
   committer_ = std::thread([this] { Run(); });
 }
 

@@ -27,8 +27,9 @@ class OutputBatch {
   // old file is as it was. It is called from the committing thread, or from Write's.
   using Done = std::function<void(std::size_t index, std::exception_ptr error)>;
 
-  // At most `mostWaiting` files wait for their commit; Write waits for room beyond that.
-  explicit OutputBatch(Done done, std::size_t mostWaiting = 256);
+  // At most `mostWaiting` files wait for their commit (each holds a descriptor); Write
+  // waits for room beyond that. 0: a quarter of the process's descriptors, 64 to 1,024.
+  explicit OutputBatch(Done done, std::size_t mostWaiting = 0);
   // Commits what was written (Finish).
   ~OutputBatch();
   OutputBatch(const OutputBatch&) = delete;
