@@ -125,13 +125,16 @@ int JobsOf(const benchmark::State& state) {
 
 // Runs `body` once per iteration on a fresh output folder (made before the clock runs),
 // records the rate of `items` per run under `family`.
+// `again`: the folder is filled by one untimed run first, so the timed one replaces
+// every file.
 template <typename Body>
 void Timed(benchmark::State& state, const std::string& family, std::size_t items,
-           const fs::path& out, Body body) {
+           const fs::path& out, Body body, bool again = false) {
   const int jobs = JobsOf(state);
   for (auto _ : state) {
     fs::remove_all(out);
     fs::create_directories(out);
+    if (again && !body()) state.SkipWithError("a file failed");
     ::sync();  // what earlier runs left is not this run's to write back
     const auto t0 = std::chrono::steady_clock::now();
     if (!body()) state.SkipWithError("a file failed");
@@ -159,17 +162,20 @@ void BM_BatchScan(benchmark::State& state) {
   cli::Platform platform;  // pictures are installed above
   cli::ScanRequest request;
   request.bitmaps = batch.bitmaps;
-  const bool memory = state.range(1) != 0;
+  // 0: new files on the disk, 1: new files in /dev/shm, 2: every file replaced on the disk
+  const bool memory = state.range(1) == 1;
+  const bool again = state.range(1) == 2;
   const fs::path out = OutputFolder(memory, "rgnform-bench-out");
   request.outputDir = forms::FromUtf8(out.string());
   request.jobs = static_cast<unsigned>(JobsOf(state));
   request.quiet = true;
-  Timed(state, std::string("rgnform scan, ") + Place(memory), batch.bitmaps.size(), out,
-        [&] { return cli::RunScan(request, platform) == 0; });
+  Timed(
+      state, std::string("rgnform scan, ") + Place(memory) + (again ? ", replacing" : ""),
+      batch.bitmaps.size(), out, [&] { return cli::RunScan(request, platform) == 0; }, again);
 }
 BENCHMARK(BM_BatchScan)
-    ->ArgNames({"jobs", "shm"})
-    ->ArgsProduct({{1, 2, 4, 8, 0}, {0, 1}})
+    ->ArgNames({"jobs", "out"})
+    ->ArgsProduct({{1, 2, 4, 8, 0}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace forms {
@@ -20,8 +21,14 @@ int RealFallocate(int fd, int mode, off_t offset, off_t length) {
 int RealFchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 int RealFtruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int RealSyncfs(int fd) { return ::syncfs(fd); }
-int RealLink(const char* from, const char* to) {
-  return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+int RealLink(int fd, const char* to) {
+  // Straight from the descriptor where the caller may (CAP_DAC_READ_SEARCH), else
+  // through its /proc entry.
+  if (::linkat(fd, "", AT_FDCWD, to, AT_EMPTY_PATH) == 0) return 0;
+  if (errno != ENOENT && errno != EPERM) return -1;
+  char self[40];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  return ::linkat(AT_FDCWD, self, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
 }
 
 constexpr FileSyscalls kReal{RealOpen,      RealWrite,  RealRead,      RealFsync,

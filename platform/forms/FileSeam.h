@@ -23,8 +23,8 @@ struct FileSyscalls {
   int (*ftruncate)(int fd, off_t length);
   // syncfs(2): makes a whole batch of new files durable at once.
   int (*syncfs)(int fd);
-  // linkat(2) following `from`: gives a file made without a name (O_TMPFILE) its name.
-  int (*link)(const char* from, const char* to);
+  // linkat(2): gives the file `fd`, made without a name (O_TMPFILE), the name `to`.
+  int (*link)(int fd, const char* to);
 };
 
 // The calls in use; a test may replace entries and must restore them.

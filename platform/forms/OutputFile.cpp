@@ -64,8 +64,8 @@ int CreateTemp(const std::string& target, std::string& temp) {
   return -1;
 }
 
-// A file made without a name is linked in through its /proc/self/fd entry; without
-// /proc it could not be, so such files are not made then.
+// A file made without a name may have to be linked in through its /proc/self/fd entry
+// (see FileSeam); without /proc such files are not made.
 bool CanLinkUnnamed() {
   static const bool can = ::access("/proc/self/fd", X_OK) == 0;
   return can;
@@ -267,8 +267,7 @@ void OutputFile::Place() {
 }
 
 void OutputFile::PlaceUnnamed() {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  if (FileSeam().link(self.c_str(), target_.c_str()) == 0) {
+  if (FileSeam().link(fd_, target_.c_str()) == 0) {
     // The target was not there before: should the close fail, removing it leaves
     // things as they were.
     created_ = target_;
@@ -281,7 +280,7 @@ void OutputFile::PlaceUnnamed() {
       if (fd < 0) Fail(FileOp::Replace, errno);
       FileSeam().close(fd);
       ::unlink(temp_.c_str());
-      if (FileSeam().link(self.c_str(), temp_.c_str()) == 0) break;
+      if (FileSeam().link(fd_, temp_.c_str()) == 0) break;
       const int error = errno;
       temp_.clear();
       if (error != EEXIST || attempt == 100) Fail(FileOp::Replace, error);

@@ -71,7 +71,7 @@ FaultPlan::FaultPlan(Fault fault) : saved_(forms::FileSeam()) {
     case Call::Fchown: s.fchown = [](int, uid_t, gid_t) { return Strike(); }; break;
     case Call::Ftruncate: s.ftruncate = [](int, off_t) { return Strike(); }; break;
     case Call::Syncfs: s.syncfs = [](int) { return Strike(); }; break;
-    case Call::Link: s.link = [](const char*, const char*) { return Strike(); }; break;
+    case Call::Link: s.link = [](int, const char*) { return Strike(); }; break;
   }
 }
 

@@ -192,9 +192,9 @@ TEST(OutputBatch, TargetMadeMeanwhileIsReplacedWhole) {
   Outcomes outcomes;
   {
     rgntest::SeamGuard guard;
-    forms::FileSeam().link = [](const char* from, const char* to) {
+    forms::FileSeam().link = [](int fd, const char* to) {
       if (to == target && ::access(to, F_OK) != 0) rgntest::WriteAll(target, "someone else's");
-      return forms::RealFileSyscalls().link(from, to);
+      return forms::RealFileSyscalls().link(fd, to);
     };
     forms::OutputBatch batch(outcomes.Recorder());
     batch.Write(0, dir.File("late.rgp"), "ours");
