@@ -85,8 +85,18 @@ bool Unsupported(int error) { return error == EOPNOTSUPP || error == ENOSYS || e
 OutputFile::OutputFile(std::u16string path, const std::string& bytes, Naming naming)
     : path_(std::move(path)) {
   struct ::stat st {};
-  const bool exists = ::stat(bytes.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) throw FileError(FileOp::Create, path_, errno);
+  // A batch looks the name up once where it is no link (lstat then tells what stat
+  // would): in some file systems each look-up of a name not there waits on the folder.
+  bool known = false, noLink = false;
+  if (naming == Naming::Unnamed && !bytes.empty() && bytes.back() != '/') {
+    if (::lstat(bytes.c_str(), &st) == 0) {
+      known = !S_ISLNK(st.st_mode);
+    } else if (errno == ENOENT) {
+      known = noLink = true;
+    }
+  }
+  const bool exists = known ? !noLink : ::stat(bytes.c_str(), &st) == 0;
+  if (!known && !exists && errno != ENOENT) throw FileError(FileOp::Create, path_, errno);
   if (!bytes.empty() && bytes.back() == '/' && !exists)
     throw FileError(FileOp::Create, path_, EISDIR);
   if (exists && S_ISDIR(st.st_mode)) throw FileError(FileOp::Create, path_, EISDIR);
@@ -107,7 +117,7 @@ OutputFile::OutputFile(std::u16string path, const std::string& bytes, Naming nam
   }
 
   struct ::stat lst {};
-  if (::lstat(bytes.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+  if (!noLink && ::lstat(bytes.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
     // A dangling symbolic link: the system's own open makes its target (with the
     // kernel's checks on links in shared folders), which is then written like a file
     // that was there, and removed again should the write fail.

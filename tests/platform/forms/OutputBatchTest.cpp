@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -204,6 +205,28 @@ TEST(OutputBatch, TargetMadeMeanwhileIsReplacedWhole) {
   EXPECT_FALSE(outcomes[0].op.has_value());
   EXPECT_EQ(rgntest::ReadAll(target), "ours");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"late.rgp"});
+}
+
+// Through a symbolic link the file it points at is written (made, for a dangling link)
+// and the link stays, as for a single output file.
+TEST(OutputBatch, SymbolicLinksAreFollowedAndStay) {
+  rgntest::TempDir dir;
+  rgntest::WriteAll(dir.Bytes("real.rgp"), "old");
+  std::filesystem::create_symlink("real.rgp", dir / "link.rgp");
+  std::filesystem::create_symlink("made.rgp", dir / "dangling.rgp");
+  Outcomes outcomes;
+  {
+    forms::OutputBatch batch(outcomes.Recorder());
+    batch.Write(0, dir.File("link.rgp"), "through the link");
+    batch.Write(1, dir.File("dangling.rgp"), "made behind the link");
+    batch.Finish();
+  }
+  for (std::size_t i : {0u, 1u}) EXPECT_FALSE(outcomes[i].op.has_value());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.rgp"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.rgp"));
+  EXPECT_EQ(rgntest::ReadAll(dir.Bytes("real.rgp")), "through the link");
+  EXPECT_EQ(rgntest::ReadAll(dir.Bytes("made.rgp")), "made behind the link");
+  EXPECT_EQ(dir.Names().size(), 4u);
 }
 
 // What fails before the commit throws from Write and is not reported again.
