@@ -1,8 +1,10 @@
 #include "platform/forms/OutputBatch.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <set>
@@ -23,6 +25,20 @@ std::size_t Room() {
   struct ::rlimit limit {};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
   return std::clamp<std::size_t>(limit.rlim_cur / 4, 64, 1024);
+}
+
+// Closes the replaced files, on several threads: giving back a file's room can wait on
+// the disk (discards), and different files' do not wait on each other.
+void CloseAll(const std::vector<int>& fds) {
+  constexpr std::size_t kPerCloser = 16, kMostClosers = 8;
+  const std::size_t closers = std::min(kMostClosers, fds.size() / kPerCloser);
+  std::atomic<std::size_t> next{0};
+  auto close = [&] {
+    for (std::size_t i = next++; i < fds.size(); i = next++) ::close(fds[i]);
+  };
+  std::vector<std::jthread> threads;
+  for (std::size_t k = 1; k < closers; ++k) threads.emplace_back(close);
+  close();
 }
 
 }  // namespace
@@ -108,10 +124,13 @@ void OutputBatch::Commit(std::vector<Waiting>& group) {
     }
   }
   for (const std::string& folder : folders) OutputFile::SyncFolder(folder);
+  std::vector<int> retired;
   for (std::size_t i = 0; i < group.size(); ++i) {
+    if (const int fd = group[i].file->TakeRetired(); fd >= 0) retired.push_back(fd);
     group[i].file.reset();
     done_(group[i].index, errors[i]);
   }
+  CloseAll(retired);
 }
 
 }  // namespace forms

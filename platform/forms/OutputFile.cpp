@@ -38,9 +38,10 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Opens a new temporary file beside `target` with O_EXCL; returns its descriptor or
-// -1 with errno set.
-int CreateTemp(const std::string& target, std::string& temp) {
+// Tries new names beside `target` (".NAME.xxxxxxxx.tmp") until `make(name)` gives a
+// result >= 0 or fails otherwise than EEXIST; returns that result, -1 with errno set.
+template <typename Make>
+int WithTempName(const std::string& target, std::string& temp, Make make) {
   const std::size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -53,10 +54,10 @@ int CreateTemp(const std::string& target, std::string& temp) {
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".%08llx.tmp", (seed >> 24) & 0xFFFFFFFFULL);
     temp = dir + "." + base + suffix;
-    const int fd = FileSeam().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) {
-      if (fd < 0) temp.clear();
-      return fd;
+    const int result = make(temp);
+    if (result >= 0 || errno != EEXIST) {
+      if (result < 0) temp.clear();
+      return result;
     }
   }
   temp.clear();
@@ -64,11 +65,24 @@ int CreateTemp(const std::string& target, std::string& temp) {
   return -1;
 }
 
+// Opens a new temporary file beside `target` with O_EXCL; returns its descriptor or
+// -1 with errno set.
+int CreateTemp(const std::string& target, std::string& temp) {
+  return WithTempName(target, temp, [](const std::string& name) {
+    return FileSeam().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  });
+}
+
 // A file made without a name may have to be linked in through its /proc/self/fd entry
 // (see FileSeam); without /proc such files are not made.
 bool CanLinkUnnamed() {
   static const bool can = ::access("/proc/self/fd", X_OK) == 0;
   return can;
+}
+
+// A new file without a name in `folder` (O_TMPFILE); -1 where none can be made.
+int OpenUnnamed(const std::string& folder) {
+  return FileSeam().open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
 // Reads and writes after the open wait as usual.
@@ -112,7 +126,7 @@ OutputFile::OutputFile(std::u16string path, const std::string& bytes, Naming nam
     return;
   }
   if (exists) {
-    OpenExisting(bytes, st);
+    OpenExisting(bytes, st, naming);
     return;
   }
 
@@ -140,7 +154,7 @@ OutputFile::OutputFile(std::u16string path, const std::string& bytes, Naming nam
   if (naming == Naming::Unnamed && CanLinkUnnamed()) {
     // Where the file system makes no such file, a named one is made as usual (and its
     // error, if any, is the one reported).
-    fd_ = FileSeam().open(DirectoryOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd_ = OpenUnnamed(DirectoryOf(target_));
     unnamed_ = fd_ >= 0;
     if (unnamed_) return;
   }
@@ -148,7 +162,7 @@ OutputFile::OutputFile(std::u16string path, const std::string& bytes, Naming nam
   if (fd_ < 0) throw FileError(FileOp::Create, path_, errno);
 }
 
-void OutputFile::OpenExisting(const std::string& bytes, const struct ::stat& st) {
+void OutputFile::OpenExisting(const std::string& bytes, const struct ::stat& st, Naming naming) {
   // A read-only file stays as it is, although its folder would allow replacing it.
   if (::faccessat(AT_FDCWD, bytes.c_str(), W_OK, AT_EACCESS) != 0)
     throw FileError(FileOp::Create, path_, errno);
@@ -163,6 +177,20 @@ void OutputFile::OpenExisting(const std::string& bytes, const struct ::stat& st)
   // Other names of the file would keep the old text after a rename.
   if (st.st_nlink > 1) return OpenInPlace(target_);
 
+  if (naming == Naming::Unnamed && CanLinkUnnamed()) {
+    // Written without a name, linked in beside the old file and renamed over it once
+    // durable; where no such file can be made, a named one as usual.
+    fd_ = OpenUnnamed(DirectoryOf(target_));
+    if (fd_ >= 0) {
+      way_ = Way::Replace;
+      unnamed_ = replaces_ = true;
+      if (CopyIdentity(st)) return;
+      FileSeam().close(fd_);
+      fd_ = -1;
+      unnamed_ = replaces_ = false;
+      return OpenInPlace(target_);
+    }
+  }
   fd_ = CreateTemp(target_, temp_);
   if (fd_ < 0) {
     // No right to add a file to the folder; the file itself may still be written.
@@ -207,6 +235,7 @@ void OutputFile::OpenInPlace(const std::string& target) {
 
 OutputFile::~OutputFile() {
   if (fd_ >= 0) FileSeam().close(fd_);
+  if (retired_ >= 0) ::close(retired_);
   if (!temp_.empty()) ::unlink(temp_.c_str());
   if (!created_.empty()) ::unlink(created_.c_str());
 }
@@ -272,37 +301,47 @@ void OutputFile::Place() {
   const int fd = fd_;
   fd_ = -1;
   if (FileSeam().close(fd) != 0) Fail(FileOp::Close, errno);
-  if (FileSeam().rename(temp_.c_str(), target_.c_str()) != 0) Fail(FileOp::Replace, errno);
+  RenameOver();
+}
+
+void OutputFile::RenameOver() {
+  // Held open, the old file gives its room back when TakeRetired's descriptor is
+  // closed, not inside the rename (where it would hold up the next files).
+  const int old = ::open(target_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (FileSeam().rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    if (old >= 0) ::close(old);
+    Fail(FileOp::Replace, error);
+  }
   temp_.clear();
+  if (retired_ >= 0) ::close(retired_);
+  retired_ = old;
+}
+
+int OutputFile::TakeRetired() {
+  const int fd = retired_;
+  retired_ = -1;
+  return fd;
 }
 
 void OutputFile::PlaceUnnamed() {
-  if (FileSeam().link(fd_, target_.c_str()) == 0) {
+  if (!replaces_ && FileSeam().link(fd_, target_.c_str()) == 0) {
     // The target was not there before: should the close fail, removing it leaves
     // things as they were.
     created_ = target_;
   } else {
-    // A file of that name came meanwhile: it is replaced as a named new file would
-    // replace it, through a name of its own beside it.
-    if (errno != EEXIST) Fail(FileOp::Replace, errno);
-    for (int attempt = 0; temp_.empty(); ++attempt) {
-      const int fd = CreateTemp(target_, temp_);
-      if (fd < 0) Fail(FileOp::Replace, errno);
-      FileSeam().close(fd);
-      ::unlink(temp_.c_str());
-      if (FileSeam().link(fd_, temp_.c_str()) == 0) break;
-      const int error = errno;
-      temp_.clear();
-      if (error != EEXIST || attempt == 100) Fail(FileOp::Replace, error);
-    }
+    // An old file (or one of that name that came meanwhile) is replaced as a named new
+    // file replaces it: through a name of its own beside it, then a rename.
+    if (!replaces_ && errno != EEXIST) Fail(FileOp::Replace, errno);
+    const int linked = WithTempName(target_, temp_, [&](const std::string& name) {
+      return FileSeam().link(fd_, name.c_str());
+    });
+    if (linked < 0) Fail(FileOp::Replace, errno);
   }
   const int fd = fd_;
   fd_ = -1;
   if (FileSeam().close(fd) != 0) Fail(FileOp::Close, errno);
-  if (!temp_.empty()) {
-    if (FileSeam().rename(temp_.c_str(), target_.c_str()) != 0) Fail(FileOp::Replace, errno);
-    temp_.clear();
-  }
+  if (!temp_.empty()) RenameOver();
   created_.clear();
 }
 

@@ -59,30 +59,37 @@ class OutputFile {
   void Sync();
   void Place();
   int Descriptor() const { return fd_; }
+  // After Place: a descriptor of the file replaced (-1 if none), for the caller to
+  // close where the time its room takes to give back costs least.
+  int TakeRetired();
   std::string Folder() const;
   // Makes the names in `folder` durable; a failure loses nothing already written.
   static void SyncFolder(const std::string& folder);
 
  private:
-  void OpenExisting(const std::string& bytes, const struct ::stat& st);
+  void OpenExisting(const std::string& bytes, const struct ::stat& st, Naming naming);
   void OpenInPlace(const std::string& target);
   // Gives the new file `fd_` the old file's owner, group and mode; false if not allowed.
   bool CopyIdentity(const struct ::stat& old);
   void CommitInPlace();
   // Place for a file made without a name.
   void PlaceUnnamed();
+  // Place's rename of temp_ over the target.
+  void RenameOver();
   // Releases what the object holds and throws FileError(op, path, error).
   [[noreturn]] void Fail(FileOp op, int error);
 
   std::u16string path_;
   Way way_ = Way::Replace;
   int fd_ = -1;
-  std::string target_;    // the file whose contents change
-  std::string temp_;      // Replace: the new file beside it, until renamed
-  bool unnamed_ = false;  // Replace: the new file has no name until Place links it
-  std::string created_;   // InPlace: a target made here (behind a dangling link)
-  std::string text_;      // InPlace: the whole new text
-  off_t oldSize_ = 0;     // InPlace: the old file's length
+  std::string target_;     // the file whose contents change
+  std::string temp_;       // Replace: the new file beside it, until renamed
+  bool unnamed_ = false;   // Replace: the new file has no name until Place links it
+  bool replaces_ = false;  // unnamed: an old file is there to be renamed over
+  int retired_ = -1;       // Place: the old file, held open
+  std::string created_;    // InPlace: a target made here (behind a dangling link)
+  std::string text_;       // InPlace: the whole new text
+  off_t oldSize_ = 0;      // InPlace: the old file's length
 };
 
 }  // namespace forms

@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The group's sync fails: each file is synced alone instead, and gets there.
         CommitFault{"GroupSync", {rgntest::Call::Syncfs, EIO}, true, true, FileOp::Write},
-        CommitFault{"Link", {rgntest::Call::Link, ENOSPC}, false, true, FileOp::Replace},
+        // New files and replacements alike are linked in (a replacement beside the old
+        // file, then renamed over it).
+        CommitFault{"Link", {rgntest::Call::Link, ENOSPC}, false, false, FileOp::Replace},
         CommitFault{"Rename", {rgntest::Call::Rename, EXDEV}, true, false, FileOp::Replace},
         CommitFault{"Close", {rgntest::Call::Close, EIO}, false, false, FileOp::Close}),
     [](const auto& info) { return std::string(info.param.name); });
