@@ -14,7 +14,7 @@ struct DeviceMap {
   double ratio = 1.0;
 
   // round(v × ratio), halves away from zero: what Qt uses for a window's native size.
-  int Edge(int v) const { return static_cast<int>(std::lround(v * ratio)); }
+  int Edge(int v) const { return ratio == 1.0 ? v : static_cast<int>(std::lround(v * ratio)); }
   // The device rectangle whose edges are the mapped logical edges.
   QRect Rect(const QRect& r) const {
     const int left = Edge(r.x()), top = Edge(r.y());

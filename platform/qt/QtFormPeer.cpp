@@ -6,6 +6,7 @@
 #include "platform/qt/QtControlPeer.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/WindowShape.h"
+#include "platform/qt/X11Shape.h"
 
 namespace qtk {
 
@@ -73,8 +74,17 @@ void QtFormPeer::SetTabOrder(const std::vector<forms::ControlPeer*>& order) {
 }
 
 void QtFormPeer::Show() {
+  const bool raise = QGuiApplication::platformName() != QLatin1String("offscreen");
+  const bool wasVisible = window_->isVisible();
+  // Raised while still hidden: restacking a shown window makes the X server work out
+  // its clip again, which for a shape of tens of thousands of rectangles costs as much
+  // as showing it. Without a window manager that is all it takes; a window manager
+  // stacks what it maps itself and is asked again once the window is shown.
+  if (raise && !wasVisible) window_->raise();
   window_->show();
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
+  if (raise && (wasVisible || QGuiApplication::platformName() != QLatin1String("xcb") ||
+                x11::WindowManagerRunning()))
+    window_->raise();
   window_->activateWindow();
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 #include "platform/qt/DeviceMap.h"
@@ -16,13 +17,14 @@
 namespace qtk {
 namespace {
 
-// The rectangles inside the window, in order; they stay y-x banded.
-std::vector<QRect> ClipToWindow(std::span<const win32::RECT> rects, const QRect& bounds) {
+// The rectangles inside a window of `size`, in order; they stay y-x banded.
+std::vector<QRect> ClipToWindow(std::span<const win32::RECT> rects, const QSize& size) {
   std::vector<QRect> clipped;
   clipped.reserve(rects.size());
   for (const win32::RECT& r : rects) {
-    const QRect q = QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)) & bounds;
-    if (!q.isEmpty()) clipped.push_back(q);
+    const int left = std::max(r.left, 0), right = std::min(r.right, size.width());
+    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, size.height());
+    if (left < right && top < bottom) clipped.emplace_back(left, top, right - left, bottom - top);
   }
   return clipped;
 }
@@ -112,6 +114,7 @@ class ShapeKeeper : public QObject {
   }
   void Clear() {
     FormWindow& w = *window_;
+    sentTo_ = 0;
     w.clearShape();
     w.client()->clearMask();
     if (x11::HasShape()) {
@@ -122,9 +125,12 @@ class ShapeKeeper : public QObject {
   }
 
  protected:
+  // A new native window never has the shape; one that is shown again keeps it, and
+  // sending tens of thousands of rectangles again would cost the server as much again.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && window_->isShaped() &&
-        (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show))
+    if (watched != window_ || !window_->isShaped()) return false;
+    if (event->type() == QEvent::WinIdChange ||
+        (event->type() == QEvent::Show && !SentToThisWindow()))
       SetX11(false);
     return false;
   }
@@ -165,6 +171,13 @@ class ShapeKeeper : public QObject {
     }
     x11::SetShape(id, device);
     w.setShapeRatio(ratio);
+    sentTo_ = id;
+  }
+
+  // The X shape of the current shape is on the current native window, at its ratio.
+  bool SentToThisWindow() {
+    FormWindow& w = *window_;
+    return sentTo_ != 0 && w.internalWinId() == sentTo_ && w.shapeRatio() == w.devicePixelRatioF();
   }
 
   // Without X (native Wayland): the picture's alpha already shows only the shape; the
@@ -184,6 +197,7 @@ class ShapeKeeper : public QObject {
   }
 
   QPointer<FormWindow> window_;
+  WId sentTo_ = 0;  // the native window the X shape went to last
 };
 
 }  // namespace
@@ -191,8 +205,9 @@ class ShapeKeeper : public QObject {
 // A shaped window draws its own frame: it becomes a frameless, translucent top-level
 // window of the outer size, its client area at the metric offsets on the screen place
 // it had (a form without border has none). Everything outside the region is cut away
-// twice: by the X SHAPE bounding and input shapes, and by the surface the window
-// paints, which has alpha 0 there, for compositors that ignore X SHAPE.
+// twice: by the X SHAPE bounding shape (which also bounds where it takes clicks), and
+// by the surface the window paints, which has alpha 0 there, for compositors that
+// ignore X SHAPE.
 void ApplyWindowShape(FormWindow& window, std::span<const win32::RECT> rects, bool shaped,
                       bool redraw) {
   ShapeKeeper& keeper = ShapeKeeper::Of(window);
@@ -224,7 +239,7 @@ void ApplyWindowShape(FormWindow& window, std::span<const win32::RECT> rects, bo
     const win32::FrameMetrics f = win32::LayerFrame();
     window.setSelfFramed(true, framed ? QMargins(f.left, f.top, f.right, f.bottom) : QMargins());
     window.winId();  // the X shape needs the native window, shown or not
-    keeper.Set(ClipToWindow(rects, window.rect()));
+    keeper.Set(ClipToWindow(rects, window.size()));
     window.setNonClientPainter(framed ? std::function<void(QPainter&, FormWindow&)>(PaintNonClient)
                                       : nullptr);
   }

@@ -44,7 +44,9 @@ std::vector<xcb_rectangle_t> ToXcb(std::span<const QRect> rects) {
 
 // A long list goes in parts of at most 8192 rectangles, the first with `first` and the
 // rest added: one request of the whole list can exceed what the server takes (a single
-// request of some 68,000 rectangles left a window with an empty shape on Xvfb).
+// request of some 68,000 rectangles left a window with an empty shape on Xvfb). Each part
+// is a run of a y-x banded list and so banded itself: the server takes it as it is
+// instead of sorting it again.
 void Send(xcb_connection_t* c, xcb_shape_op_t first, xcb_shape_kind_t kind, xcb_window_t id,
           const std::vector<xcb_rectangle_t>& rects) {
   const std::size_t perRequest =
@@ -53,10 +55,8 @@ void Send(xcb_connection_t* c, xcb_shape_op_t first, xcb_shape_kind_t kind, xcb_
   do {
     const std::size_t count = std::min(perRequest, rects.size() - done);
     xcb_shape_rectangles(c, done == 0 ? std::uint8_t(first) : std::uint8_t(XCB_SHAPE_SO_UNION),
-                         kind,
-                         done == 0 && first == XCB_SHAPE_SO_SET ? XCB_CLIP_ORDERING_YX_BANDED
-                                                                : XCB_CLIP_ORDERING_UNSORTED,
-                         id, 0, 0, std::uint32_t(count), rects.data() + done);
+                         kind, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0, std::uint32_t(count),
+                         rects.data() + done);
     done += count;
   } while (done < rects.size());
 }
@@ -69,20 +69,22 @@ void SetShape(std::uint32_t window, std::span<const QRect> rects) {
   xcb_connection_t* c = ShapeConnection();
   if (!c) return;
   const std::vector<xcb_rectangle_t> xr = ToXcb(rects);
-  for (xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT}) {
-    if (xr.size() <= kPart) {
-      Send(c, XCB_SHAPE_SO_SET, kind, window, xr);
-      continue;
-    }
+  if (xr.size() <= kPart) {
+    Send(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, xr);
+  } else {
     // A shape of more parts than one request: emptied first, then built by adding the
     // parts. Shrinking a shown window from one complex shape to another makes the X
     // server repaint what the window uncovers clipped to a region as complex, which
     // costs it seconds for a noise bitmap (76 ms against 5.2 s on Xvfb for 67,000
     // rectangles); from an empty shape it only ever adds.
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_YX_BANDED, window, 0, 0, 0,
-                         nullptr);
-    Send(c, XCB_SHAPE_SO_UNION, kind, window, xr);
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
+                         window, 0, 0, 0, nullptr);
+    Send(c, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, window, xr);
   }
+  // No input shape of its own: the window then takes clicks exactly where its bounding
+  // shape shows it. The same rectangles again as an input shape would double the
+  // server's work on every shape, map and restack.
+  xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window, 0, 0, XCB_NONE);
   xcb_flush(c);
 }
 

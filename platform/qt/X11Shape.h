@@ -10,8 +10,8 @@ namespace qtk::x11 {
 
 // True on an X connection whose server has SHAPE.
 bool HasShape();
-// Sets the bounding and input shapes of `window` to the union of `rects` (window
-// coordinates, y-x banded).
+// Sets the bounding shape of `window` to the union of `rects` (window coordinates, y-x
+// banded); the window takes input exactly there (it keeps no input shape of its own).
 void SetShape(std::uint32_t window, std::span<const QRect> rects);
 // Adds `rects` to the bounding shape only: widens where the window may draw.
 void AddToBoundingShape(std::uint32_t window, std::span<const QRect> rects);
