@@ -7,7 +7,10 @@
 //  - closing the program with the noise preview shown: from the close request to the
 //    process's end, and then one round trip of another client to the X server (how long
 //    the server is still busy with what the program left behind).
-//  - the floors beside them: one click on an idle spot, one round trip.
+//  - the floors beside them: one click on an idle spot, one round trip, and what the X
+//    server alone spends showing a window of the preview's size and shape (a plain
+//    window of this client: shape set while hidden, then map and one picture put; the
+//    preview cannot be shown for less while it is cut by X SHAPE).
 // Times are wall clock (what the user waits), in one run; the ratios are printed last.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +32,7 @@
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 #include <xcb/xtest.h>
 
 namespace {
@@ -203,6 +207,62 @@ void BM_FloorIdleClick(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(s.IdleClick() / 1e3);
 }
 
+// The X server's part of showing the preview: a window of the preview's outer size cut
+// to the same runs as the program cuts it (the bitmap's pixels inside the client area,
+// at the frame offsets), shaped while hidden in y-x banded parts, then shown and given
+// one picture of its size. Timed from the map to the server's answer after the picture.
+void ShapedMapFloor(benchmark::State& state, bool noise) try {
+  constexpr int kWidth = 584, kHeight = 492;  // the preview: client 576 x 466 and its frame
+  Picture picture = MakePicture(noise);
+  std::vector<XRectangle> rects;
+  const int clientW = kWidth - 2 * kClientDx, clientH = kHeight - kClientDy - kClientDx;
+  for (int y = 0; y < clientH; ++y)
+    for (int x = 0; x < clientW;) {
+      if (!picture.Shape(x, y)) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < clientW && picture.Shape(x, y)) ++x;
+      rects.push_back({short(kClientDx + start), short(kClientDy + y),
+                       static_cast<unsigned short>(x - start), 1});
+    }
+  Display* d = Dpy();
+  const int screen = DefaultScreen(d);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  const Window w = XCreateWindow(d, RootWindow(d, screen), 0, 0, kWidth, kHeight, 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+  XShapeCombineRectangles(d, w, ShapeBounding, 0, 0, nullptr, 0, ShapeSet, YXBanded);
+  for (std::size_t i = 0; i < rects.size(); i += 8192)
+    XShapeCombineRectangles(d, w, ShapeBounding, 0, 0, rects.data() + i,
+                            int(std::min<std::size_t>(8192, rects.size() - i)), ShapeUnion,
+                            YXBanded);
+  const GC gc = XCreateGC(d, w, 0, nullptr);
+  XImage* image = XCreateImage(d, DefaultVisual(d, screen), unsigned(DefaultDepth(d, screen)),
+                               ZPixmap, 0, nullptr, kWidth, kHeight, 32, 0);
+  image->data = static_cast<char*>(std::calloc(std::size_t(image->bytes_per_line), kHeight));
+  XSync(d, False);
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    XMapRaised(d, w);
+    XPutImage(d, w, gc, image, 0, 0, 0, 0, kWidth, kHeight);
+    XSync(d, False);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    XUnmapWindow(d, w);
+    XSync(d, False);
+  }
+  state.counters["rects"] = double(rects.size());
+  XDestroyImage(image);
+  XFreeGC(d, gc);
+  XDestroyWindow(d, w);
+  XSync(d, False);
+} catch (const std::exception& e) {
+  state.SkipWithError(e.what());
+}
+void BM_FloorServerShowNoise(benchmark::State& state) { ShapedMapFloor(state, true); }
+void BM_FloorServerShowDisc(benchmark::State& state) { ShapedMapFloor(state, false); }
+
 void BM_FloorRoundTrip(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(RoundTripMs() / 1e3);
 }
@@ -231,6 +291,8 @@ void BM_CloseWithPreview(benchmark::State& state) try {
 
 BENCHMARK(BM_FloorRoundTrip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_FloorIdleClick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FloorServerShowNoise)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_FloorServerShowDisc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_ClickToPaintedNoise)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_ClickToPaintedDisc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_CloseWithPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -262,6 +324,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("  close -> end + round trip %8.1f  of which the server round trip %8.1f\n",
                 get("BM_CloseWithPreview"), serverMs_);
     std::printf("  floors: idle click %8.1f, round trip %8.3f\n", click, get("BM_FloorRoundTrip"));
+    const double serverNoise = get("BM_FloorServerShowNoise"),
+                 serverDisc = get("BM_FloorServerShowDisc");
+    std::printf("  floor: the server showing a window of that shape, noise %8.1f, disc %8.1f\n",
+                serverNoise, serverDisc);
+    std::printf("  click -> painted / that floor: noise %8.2f, disc %8.2f\n", noise / serverNoise,
+                disc / serverDisc);
+    std::printf("  noise / disc with that floor taken off both %8.2f\n",
+                (noise - serverNoise) / (disc - serverDisc));
   }
 
  private:
