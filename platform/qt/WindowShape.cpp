@@ -200,14 +200,20 @@ class ShapeKeeper : public QObject {
   WId sentTo_ = 0;  // the native window the X shape went to last
 };
 
+// True where the X shape alone may not cut the window: no X SHAPE (native Wayland), or a
+// compositing manager, which may show a window's whole buffer by its alpha. Elsewhere
+// an opaque window is cheaper: the X server composites a window with alpha onto the
+// screen through its clip, tens of thousands of rectangles for a noise bitmap.
+bool NeedsAlpha() { return !x11::HasShape() || x11::CompositorRunning(); }
+
 }  // namespace
 
-// A shaped window draws its own frame: it becomes a frameless, translucent top-level
-// window of the outer size, its client area at the metric offsets on the screen place
-// it had (a form without border has none). Everything outside the region is cut away
-// twice: by the X SHAPE bounding shape (which also bounds where it takes clicks), and
-// by the surface the window paints, which has alpha 0 there, for compositors that
-// ignore X SHAPE.
+// A shaped window draws its own frame: it becomes a frameless top-level window of the
+// outer size, its client area at the metric offsets on the screen place it had (a form
+// without border has none). Everything outside the region is cut away by the X SHAPE
+// bounding shape (which also bounds where it takes clicks) and, where that may not be
+// enough, also by the surface the window paints, which has alpha 0 there (the window
+// is then translucent).
 void ApplyWindowShape(FormWindow& window, std::span<const win32::RECT> rects, bool shaped,
                       bool redraw) {
   ShapeKeeper& keeper = ShapeKeeper::Of(window);
@@ -216,7 +222,7 @@ void ApplyWindowShape(FormWindow& window, std::span<const win32::RECT> rects, bo
     window.setNonClientPainter(nullptr);
     window.setSelfFramed(false, QMargins());
   } else {
-    if (!window.testAttribute(Qt::WA_TranslucentBackground)) {
+    if (!window.testAttribute(Qt::WA_TranslucentBackground) && NeedsAlpha()) {
       window.setAttribute(Qt::WA_TranslucentBackground);
       // The visual is chosen when the native window is made. Becoming self-framed
       // makes it anew; a window that is frameless already is made anew here.
