@@ -149,7 +149,9 @@ bool ManagedByWindowManager(std::uint32_t window) {
   const xcb_atom_t wmState = Atom(c, "WM_STATE");
   xcb_get_property_reply_t* reply =
       xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, wmState, 0, 2), nullptr);
-  const bool managed = reply && xcb_get_property_value_length(reply) > 0;
+  // A window shown before keeps the WithdrawnState (0) the manager set when it was hidden.
+  const bool managed = reply && xcb_get_property_value_length(reply) >= 4 &&
+                       *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) != 0;
   std::free(reply);
   return managed;
 }

@@ -22,7 +22,7 @@ void ClearShape(std::uint32_t window);
 bool CompositorRunning();
 // True when a window manager owns the screen (the WM_S selection).
 bool WindowManagerRunning();
-// True once a window manager has taken `window` (it has set WM_STATE on it).
+// True once a window manager has taken `window`: its WM_STATE is normal or iconic.
 bool ManagedByWindowManager(std::uint32_t window);
 // Sends what is queued and waits until the server has handled it.
 void Sync();

@@ -31,10 +31,12 @@ animation=none
 close-animation=none
 startup-animation=none
 INI
+  # RGN_WESTON_ARGS: more arguments for weston, e.g. --logger-scopes=log,xwm-wm-x11 to
+  # log what its X window manager sees (in the desktop's log).
   DISPLAY=$outer XDG_RUNTIME_DIR=$DESKTOP_USER_RUNTIME \
     desktop_as_user weston --backend=x11-backend.so --use-pixman --xwayland \
     --width="$DESKTOP_W" --height="$DESKTOP_H" --socket=wayland-1 --config=/tmp/weston.ini \
-    --idle-time=0 >&9 2>&1 &
+    --idle-time=0 ${RGN_WESTON_ARGS:-} >&9 2>&1 &
   DESKTOP_WESTON_PID=$!
   export WAYLAND_DISPLAY=$DESKTOP_USER_RUNTIME/wayland-1
   desktop_wait_wayland "$WAYLAND_DISPLAY" "$DESKTOP_WESTON_PID" weston

@@ -25,7 +25,10 @@ Desktop Make() {
   if (compositor && !d.nativeWayland) d.decoration = 40;
   d.placesBeside = d.name.rfind("openbox", 0) == 0;
   // weston frames an undecorated X window in a 32-pixel margin it draws a shadow in.
-  if (d.name == "weston-xwayland") d.shadow = 32;
+  if (d.name == "weston-xwayland") {
+    d.shadow = 32;
+    d.linger = 1000;
+  }
   return d;
 }
 

@@ -23,6 +23,9 @@ struct Desktop {
   // How far outside an X window the desktop draws its frame, where the X server does
   // not tell (compositors drawing XWayland windows).
   int decoration = 0;
+  // How long, in ms, a hidden X window can still be seen (and take clicks) after it is
+  // unmapped: weston 10 leaves the surface up until XWayland lets go of it, a second on.
+  int linger = 0;
 };
 
 // The desktop of this run, from the environment.

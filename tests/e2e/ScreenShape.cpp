@@ -34,6 +34,9 @@ ScreenDiff CompareShape(const QImage& shot, const QImage* before, const QImage& 
   const int width = std::min(shot.width(), behind.width());
   const int height = std::min(shot.height(), behind.height());
   const QRect shadow = s.window.adjusted(-s.shadow, -s.shadow, s.shadow, s.shadow);
+  // The shadow lies 2 pixels further in than its band (weston draws it so).
+  const int in = s.shadow ? s.shadow + 2 : 0;
+  const QRect inner = s.window.adjusted(in, in, -in, -in);
   for (int sy = 0; sy < height; ++sy) {
     const int by = LogicalOf(sy - s.window.y(), s.ratio) - kClientDy;
     const bool rowIn = by >= 1 && by < h;
@@ -56,6 +59,7 @@ ScreenDiff CompareShape(const QImage& shot, const QImage* before, const QImage& 
         }
       }
       if (inWindow && !inShape && s.ignoreInWindow && Ignored(s.ignore, sx, sy)) continue;
+      if (inWindow && !inShape && !inner.contains(sx, sy)) continue;
       if ((shot.pixel(sx, sy) & 0xFFFFFF) == (want & 0xFFFFFF)) {
         if (inShape) ++diff.shapeShown;
       } else {

@@ -24,8 +24,9 @@ struct ShapeOnScreen {
   // Whether `ignore` holds inside the preview's window too, outside the shape: where a
   // window manager recolours the main window's frame as the focus moves.
   bool ignoreInWindow = false;
-  // The width of a band around the window where the desktop draws a shadow of its own,
-  // not compared.
+  // The width of a band on both sides of the window's edge where the desktop draws a
+  // shadow of its own, not compared outside the shape (it shows through transparent
+  // pixels).
   int shadow = 0;
 };
 

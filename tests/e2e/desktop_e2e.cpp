@@ -103,11 +103,12 @@ class DesktopE2e : public MainWindowTest {
   }
 
   // A screenshot with the pointer parked in the bottom right corner, away from every
-  // window, so no hover effect differs from one shot to the next.
+  // window, so no hover effect differs from one shot to the next; taken once windows
+  // hidden just before have left the screen.
   QImage Shot() {
     const QRect screen = ScreenRect();
     MovePointer(screen.width() - 2, screen.height() - 2);
-    std::this_thread::sleep_for(400ms);
+    std::this_thread::sleep_for(400ms + std::chrono::milliseconds(desk.linger));
     return Screenshot();
   }
 
