@@ -161,6 +161,18 @@ std::uint32_t FormWindow::nativeId() {
   return static_cast<std::uint32_t>(native ? native->winId() : winId());
 }
 
+void FormWindow::renewNativeAt(const QPoint& pos) {
+  placed_ = true;
+  setGeometry(QRect(pos, size()));
+  QWindow* native = windowHandle();
+  if (!native) return;
+  native->destroy();
+  // The new X window is made at the place: weston takes a new window's place from
+  // where it was created, not from a move asked for before the map.
+  native->setGeometry(QRect(pos, size()));
+  native->create();
+}
+
 void FormWindow::setClientSize(const QSize& size) {
   clientSize_ = size.expandedTo(QSize(0, 0));
   const QMargins m = frameMarginsPx();

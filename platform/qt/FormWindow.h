@@ -80,6 +80,9 @@ class FormWindow : public QWidget {
 
   // The X id of the native window as it is now (made if there is none).
   std::uint32_t nativeId();
+  // Lets the next show map a new native window asking to be at `pos` (outer top-left);
+  // the old one goes. For a hidden window.
+  void renewNativeAt(const QPoint& pos);
   // True once the window has a place: one it was given, or the first show's.
   bool isPlaced() const { return placed_; }
   QRect clientScreenRect() const;

@@ -6,6 +6,7 @@
 #include "platform/qt/QtControlPeer.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/WindowShape.h"
+#include "platform/qt/X11Desktop.h"
 #include "platform/qt/X11Shape.h"
 
 namespace qtk {
@@ -53,7 +54,10 @@ void QtFormPeer::SetClientSize(int width, int height) {
   window_->setClientSize(QSize(width, height));
 }
 
-void QtFormPeer::MoveClient(int x, int y) { window_->setClientScreenPos(QPoint(x, y)); }
+void QtFormPeer::MoveClient(int x, int y) {
+  hiddenAt_.reset();  // a place given now wins over the one the window had
+  window_->setClientScreenPos(QPoint(x, y));
+}
 
 void QtFormPeer::CenterOnScreen(int outerWidth, int outerHeight, int frameLeft, int frameTop) {
   QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
@@ -74,6 +78,10 @@ void QtFormPeer::SetTabOrder(const std::vector<forms::ControlPeer*>& order) {
 }
 
 void QtFormPeer::Show() {
+  // weston maps a window shown again 32 pixels up and left of where it was, whatever
+  // it asks, but puts a new one where it asks to be.
+  if (hiddenAt_ && !window_->isVisible()) window_->renewNativeAt(*hiddenAt_);
+  hiddenAt_.reset();
   const bool raise = QGuiApplication::platformName() != QLatin1String("offscreen");
   const bool wasVisible = window_->isVisible();
   // Raised while still hidden: restacking a shown window makes the X server work out
@@ -88,7 +96,17 @@ void QtFormPeer::Show() {
   window_->activateWindow();
 }
 
-void QtFormPeer::Hide() { window_->hide(); }
+void QtFormPeer::Hide() {
+  // Qt's own idea of the place can be stale under weston (it said 0,0 for a window at
+  // 217,75): the server's is asked.
+  if (window_->isVisible() && x11::WestonWindowManager()) {
+    if (const auto at = x11::RootPosition(window_->nativeId())) {
+      const double ratio = window_->devicePixelRatioF();
+      hiddenAt_ = QPoint(qRound(at->x() / ratio), qRound(at->y() / ratio));
+    }
+  }
+  window_->hide();
+}
 
 bool QtFormPeer::IsVisible() const { return window_ && window_->isVisible(); }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The native side of one form: owns its FormWindow, registers it in the layer's
 // window table (win32::RegisterWindow) and applies window shapes to it.
+#include <QPoint>
 #include <QPointer>
+#include <optional>
 
 #include "platform/forms/FormPeer.h"
 #include "platform/qt/FormWindow.h"
@@ -40,6 +42,9 @@ class QtFormPeer : public forms::FormPeer, public win32::WindowPeer {
  private:
   QPointer<FormWindow> window_;
   win32::HWND handle_ = 0;
+  // Where the window was when it was last hidden, kept where the window manager would
+  // put it back elsewhere (weston): the next show asks for this place on a new window.
+  std::optional<QPoint> hiddenAt_;
 };
 
 }  // namespace qtk

@@ -177,7 +177,9 @@ class ShapeKeeper : public QObject {
   // The X shape of the current shape is on the current native window, at its ratio.
   bool SentToThisWindow() {
     FormWindow& w = *window_;
-    return sentTo_ != 0 && w.internalWinId() == sentTo_ && w.shapeRatio() == w.devicePixelRatioF();
+    // The native window as it is now: QWidget's own id stays the old one when the
+    // layer makes a new native window for a show (weston).
+    return sentTo_ != 0 && WId(w.nativeId()) == sentTo_ && w.shapeRatio() == w.devicePixelRatioF();
   }
 
   // Without X (native Wayland): the picture's alpha already shows only the shape; the

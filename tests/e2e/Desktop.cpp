@@ -28,6 +28,7 @@ Desktop Make() {
   if (d.name == "weston-xwayland") {
     d.shadow = 32;
     d.linger = 1000;
+    d.caption = 27;
   }
   return d;
 }

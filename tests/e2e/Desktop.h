@@ -26,6 +26,10 @@ struct Desktop {
   // How long, in ms, a hidden X window can still be seen (and take clicks) after it is
   // unmapped: weston 10 leaves the surface up until XWayland lets go of it, a second on.
   int linger = 0;
+  // The height of the caption the desktop draws above an X window's client area, where
+  // a click raises the window; asked for where clicks go by whole windows and the
+  // preview can lie over the main window's buttons (weston). 0: not used.
+  int caption = 0;
 };
 
 // The desktop of this run, from the environment.

@@ -5,10 +5,12 @@
 // hole reaches what lies behind where the desktop lets it; a shown preview reshapes in
 // place; under a window manager the main window's frame is on screen and the preview
 // is placed beside it.
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,11 +47,8 @@ struct Pending {
   const char* test;  // "*" for all
   const char* missing;
 };
-constexpr Pending kPending[] = {
-    // The progress window left on the screen (at times over the preview or over the
-    // main window's buttons) spoils any shot there.
-    {"weston-xwayland", "*", "the progress window mapped and painted before it is hidden"},
-};
+// None at present: every desktop of the matrix runs every check.
+constexpr std::array<Pending, 0> kPending{};
 
 class DesktopE2e : public MainWindowTest {
  protected:
@@ -95,7 +94,41 @@ class DesktopE2e : public MainWindowTest {
     TypeInto(Dev(kText2X), Dev(kText2Y), (dir / name).string());
   }
 
-  void ClickTestDisplay() { ClickAt(main, Dev(kCommand4X), Dev(kCommand4Y)); }
+  // Clicks テスト表示. Where clicks go by whole windows, a preview shown over the main
+  // window takes them even on its transparent pixels; so first a click on a part of the
+  // main window it leaves free (the caption, an empty edge) brings the main window to
+  // the front, as a person would. Skips the test when the preview hides all of it.
+  void ClickTestDisplay(WindowId preview = 0) {
+    if (preview != 0 && desk.caption > 0) {
+      const std::optional<QPoint> free = FreePointOfMain(preview);
+      if (!free) {
+        const Geometry m = WindowGeometry(main), p = WindowGeometry(preview);
+        GTEST_SKIP() << desk.name << " placed the preview (" << p.x << "," << p.y << " " << p.width
+                     << "x" << p.height << ") over the whole main window (" << m.x << "," << m.y
+                     << " " << m.width << "x" << m.height << ")";
+      }
+      ClickAt(main, free->x(), free->y());
+      std::this_thread::sleep_for(300ms);
+    }
+    ClickAt(main, Dev(kCommand4X), Dev(kCommand4Y));
+  }
+
+  // A point of the main window (in its window coordinates) that the preview and its
+  // shadow leave free and where a click does nothing but raise it.
+  std::optional<QPoint> FreePointOfMain(WindowId preview) {
+    const Geometry m = WindowGeometry(main), p = WindowGeometry(preview);
+    const QRect cover = QRect(p.x, p.y, p.width, p.height)
+                            .adjusted(-desk.shadow, -desk.shadow, desk.shadow, desk.shadow);
+    std::vector<QPoint> points;
+    for (int i = 1; i < 8; ++i) {
+      points.emplace_back(m.width * i / 8, -desk.caption / 2);  // the caption
+      points.emplace_back(2, m.height * i / 8);                 // the empty left edge
+      points.emplace_back(m.width - 3, m.height * i / 8);       // the empty right edge
+    }
+    for (const QPoint& at : points)
+      if (!cover.contains(m.x + at.x(), m.y + at.y())) return at;
+    return std::nullopt;
+  }
 
   // Clicks bitmap pixel (x, y) of the preview.
   void ClickPreview(WindowId preview, int x, int y) {
@@ -273,7 +306,8 @@ TEST_F(DesktopE2e, ShownPreviewReshapes) {
   const Geometry g = WindowGeometry(preview);
   const auto ring = Ring();
   rgntest::WriteAsciiBitmap(dir / "shape.bmp", ring, Legend());
-  ClickTestDisplay();
+  ClickTestDisplay(preview);
+  if (IsSkipped()) return;
   WaitForPixel(preview, kRingCx - 35, kRingCy, 'o');
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(WindowVisible(preview)) << "reshaping hid the preview";
