@@ -27,18 +27,20 @@ std::size_t Room() {
   return std::clamp<std::size_t>(limit.rlim_cur / 4, 64, 1024);
 }
 
-// Closes the replaced files, on several threads: giving back a file's room can wait on
-// the disk (discards), and different files' do not wait on each other.
-void CloseAll(const std::vector<int>& fds) {
-  constexpr std::size_t kPerCloser = 16, kMostClosers = 8;
-  const std::size_t closers = std::min(kMostClosers, fds.size() / kPerCloser);
+// Runs `step(i)` for i in [0, count) on up to eight threads: putting a file in place,
+// closing it and giving back the room of the file it replaced wait on the folder or
+// the disk in part only, and different files' do not wait on each other there.
+template <typename Step>
+void OnThreads(std::size_t count, Step step) {
+  constexpr std::size_t kPerThread = 16, kMostThreads = 8;
+  const std::size_t threads = std::min(kMostThreads, count / kPerThread);
   std::atomic<std::size_t> next{0};
-  auto close = [&] {
-    for (std::size_t i = next++; i < fds.size(); i = next++) ::close(fds[i]);
+  auto run = [&] {
+    for (std::size_t i = next++; i < count; i = next++) step(i);
   };
-  std::vector<std::jthread> threads;
-  for (std::size_t k = 1; k < closers; ++k) threads.emplace_back(close);
-  close();
+  std::vector<std::jthread> helpers;
+  for (std::size_t k = 1; k < threads; ++k) helpers.emplace_back(run);
+  run();
 }
 
 }  // namespace
@@ -115,14 +117,14 @@ void OutputBatch::Commit(std::vector<Waiting>& group) {
       break;
     }
   }
-  for (std::size_t i = 0; i < group.size(); ++i) {
+  OnThreads(group.size(), [&](std::size_t i) {
     try {
       if (synced.count(group[i].file->Folder()) == 0) group[i].file->Sync();
       group[i].file->Place();
     } catch (...) {
       errors[i] = std::current_exception();
     }
-  }
+  });
   for (const std::string& folder : folders) OutputFile::SyncFolder(folder);
   std::vector<int> retired;
   for (std::size_t i = 0; i < group.size(); ++i) {
@@ -130,7 +132,7 @@ void OutputBatch::Commit(std::vector<Waiting>& group) {
     group[i].file.reset();
     done_(group[i].index, errors[i]);
   }
-  CloseAll(retired);
+  OnThreads(retired.size(), [&](std::size_t i) { ::close(retired[i]); });
 }
 
 }  // namespace forms

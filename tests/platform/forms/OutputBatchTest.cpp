@@ -64,9 +64,13 @@ class Outcomes {
 
 std::string Text(std::size_t i) { return "text of file " + std::to_string(i) + "\r\n"; }
 
-TEST(OutputBatch, ManyThreadsEachFileWholeOnceReportedNothingLeftBeside) {
+// Room for 16 waiting files makes the writers wait for the committer now and then;
+// the default room lets groups grow large enough to be put in place on several threads.
+class OutputBatchRoom : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(OutputBatchRoom, ManyThreadsEachFileWholeOnceReportedNothingLeftBeside) {
   rgntest::TempDir dir;
-  constexpr std::size_t kFiles = 300;
+  constexpr std::size_t kFiles = 400;
   // Every third file is there already, read-write for its owner only.
   std::vector<std::string> names;
   for (std::size_t i = 0; i < kFiles; ++i) {
@@ -78,8 +82,7 @@ TEST(OutputBatch, ManyThreadsEachFileWholeOnceReportedNothingLeftBeside) {
   }
   Outcomes outcomes;
   {
-    // A small room makes the writers wait for the committer now and then.
-    forms::OutputBatch batch(outcomes.Recorder(), 16);
+    forms::OutputBatch batch(outcomes.Recorder(), GetParam());
     std::atomic<std::size_t> next{0};
     std::vector<std::jthread> writers;
     for (int w = 0; w < 6; ++w) {
@@ -104,6 +107,8 @@ TEST(OutputBatch, ManyThreadsEachFileWholeOnceReportedNothingLeftBeside) {
   }
   EXPECT_EQ(dir.Names().size(), kFiles);  // no temporary file left
 }
+
+INSTANTIATE_TEST_SUITE_P(Rooms, OutputBatchRoom, ::testing::Values(16, 0));
 
 // A fault in the commit: which files are placed, and what the others report.
 struct CommitFault {
