@@ -28,10 +28,12 @@ std::uint32_t Bits(HANDLE h) { return static_cast<std::uint32_t>(h); }
 // "this handle, not plain, no owner" (the builder's destination) apart from all else.
 // A free slot's id lacks kTag and its low bits differ from its index, so no handle
 // matches it.
-struct Slot {
+// The rectangle is on a 16-byte boundary: written in one store by a create and read
+// field by field by the combine right after, which is slow when the store straddles.
+struct alignas(32) Slot {
   std::uint64_t key = 0;
-  RECT rect{};               // the region while plain
   Region* region = nullptr;  // the rectangle list while not plain, else nullptr (owned)
+  RECT rect{};               // the region while plain
 
   std::uint32_t Id() const { return static_cast<std::uint32_t>(key); }
   HWND Owner() const { return static_cast<HWND>(static_cast<std::uint32_t>(key >> 32)); }
@@ -42,6 +44,10 @@ struct Slot {
 static_assert(sizeof(Slot) == 32);
 
 constexpr std::uint64_t FreeKey(std::uint32_t index) { return index ^ 1u; }
+// Slot 0 is never a region's: it looks taken, so no count uses it, and no handle finds
+// it (its id names slot 1). A failed create writes its rectangle there, so the create
+// path stores to the handle's slot without a branch.
+constexpr std::uint64_t kSpareKey = kTag | kPlain | 1u;
 
 // A handle picks its slot by its low bits: a new handle takes the next count whose slot
 // is free, so a lookup is one index and one compare. Growing the table keeps every
@@ -61,44 +67,52 @@ class RegionTable {
     return (s.Id() & ~kPlain) == Bits(h) ? &s : nullptr;
   }
 
-  // A new plain region of `r` when the next count's slot is free and the table has
-  // room; else 0 (CreatePlain then looks further). The live count is the counts handed
-  // out less those skipped and those freed, so the builder's create and delete each
-  // move one counter of their own.
-  HRGN TryCreatePlain(const RECT& r) {
+  // The handle of a new region when the next count's slot is free and the table has
+  // room; else 0 (Reserve then looks further). Room is one compare: limit_ is the count
+  // at which the live regions reach growAt_, and each free moves it up by one, so
+  // create and delete each move one counter of their own. The caller fills the slot.
+  HRGN TryReserve() {
     const Count next = next_;
-    Slot& s = base_[std::uint32_t(next) & mask_];  // mask_ is narrower than kSeqMask
-    if (next - freed_ >= limit_ || s.Live()) [[unlikely]]
+    const HRGN h = static_cast<HRGN>(kTag | (std::uint32_t(next) & kSeqMask));
+    if (next >= limit_ || At(h).Live()) [[unlikely]]
       return 0;
     next_ = next + 1;
-    const std::uint32_t h = kTag | (std::uint32_t(next) & kSeqMask);
-    s.key = h | kPlain;
-    s.rect = r;
-    return static_cast<HRGN>(h);
+    return h;
   }
 
-  HRGN CreatePlain(const RECT& r) {
+  HRGN Reserve() {
     if (Live() >= growAt_ && !Grow()) return 0;
     // Counts whose slot is taken are skipped; they are no regions.
     while (base_[std::uint32_t(next_) & mask_].Live()) {
       ++next_;
-      ++skipped_;
+      ++limit_;
     }
-    limit_ = growAt_ + skipped_;
-    return TryCreatePlain(r);
+    return TryReserve();
   }
 
-  // Frees the slot of `h`, known to be plain.
+  // Makes the slot of a reserved handle the plain region of `r`; for h == 0 (nothing
+  // reserved) writes the spare slot 0, which no handle finds. Found from the handle
+  // exactly as the calls that take it find it, so once create, combine and delete are
+  // inlined into one loop the compiler sees one slot and keeps its key and rectangle in
+  // registers.
+  void Fill(HRGN h, const RECT& r) {
+    Slot& s = At(h);
+    s.key = h != 0 ? std::uint64_t{Bits(h) | kPlain} : kSpareKey;
+    s.rect = r;
+  }
+
+  // Frees the slot of `h`, known to be plain (so never the hot destination).
   void FreePlain(Slot& s, HRGN h) {
     s.key = FreeKey(Bits(h) & mask_);
-    ++freed_;
+    ++limit_;
   }
 
   [[gnu::noinline]] void Free(Slot& s) {
+    ForgetHot(s);
     delete s.region;
     s.region = nullptr;
     s.key = FreeKey(static_cast<std::uint32_t>(&s - base_));
-    ++freed_;
+    ++limit_;
   }
 
   // The rectangle list of a slot, made from its rectangle when it is plain.
@@ -110,15 +124,34 @@ class RegionTable {
 
   // Makes `s` the plain region of `r`.
   void SetPlain(Slot& s, const RECT& r) {
+    ForgetHot(s);
     delete s.region;
     s.region = nullptr;
     s.key |= kPlain;
     s.rect = r;
   }
 
-  std::size_t Live() const { return std::size_t(next_ - skipped_ - freed_); }
+  // The builder's destination: a region with a rectangle list and no owner, found by
+  // its handle alone while it stays so. Set by a slow union into it; forgotten when the
+  // slot is freed, made plain or given to a window.
+  void MakeHot(const Slot& s) {
+    if (!s.Plain() && s.Owner() == 0) {
+      hotHandle_ = s.Id();
+      hotRegion_ = s.region;
+    }
+  }
+  void ForgetHot(const Slot& s) {
+    if (hotHandle_ == s.Id()) hotHandle_ = kNoHot;
+  }
+  // The hot region when `h` is its handle, else nullptr.
+  Region* Hot(HRGN h) const { return hotHandle_ == Bits(h) ? hotRegion_ : nullptr; }
+
+  std::size_t Live() const { return std::size_t(growAt_ - (limit_ - next_)); }
 
  private:
+  // No handle has this value (handles carry kTag).
+  static constexpr Count kNoHot = 0;
+
   [[gnu::noinline]] void MakeFull(Slot& s) {
     s.region = new Region(s.rect);
     s.key &= ~std::uint64_t{kPlain};
@@ -130,32 +163,39 @@ class RegionTable {
     if (live >= kMaxLive) return false;
     const std::size_t size = (std::size_t{mask_} + 1) * 2;
     std::vector<Slot> bigger(size);
-    for (std::size_t i = 0; i < size; ++i) bigger[i].key = FreeKey(static_cast<std::uint32_t>(i));
-    for (std::size_t i = 0; i <= mask_; ++i)
+    for (std::size_t i = 1; i < size; ++i) bigger[i].key = FreeKey(static_cast<std::uint32_t>(i));
+    bigger[0].key = kSpareKey;
+    for (std::size_t i = 1; i <= mask_; ++i)
       if (base_[i].Live()) bigger[base_[i].Id() & (size - 1)] = base_[i];
     slots_.swap(bigger);
     base_ = slots_.data();
     mask_ = static_cast<std::uint32_t>(size - 1);
+    limit_ += size / 2 - growAt_;
     growAt_ = size / 2;
-    limit_ = growAt_ + skipped_;
     return true;
   }
 
   std::vector<Slot> slots_;
   Slot* base_;  // the initial slots until the table first grows, then slots_
   Count mask_ = kInitialSlots - 1;
-  std::size_t growAt_ = kInitialSlots / 2;  // live regions that fit before the table grows
-  Count next_ = 1;                          // the next count to hand out
-  Count freed_ = 0;                         // regions freed
-  Count skipped_ = 1;                       // counts not handed out (0, and taken slots)
-  Count limit_ = kInitialSlots / 2 + 1;     // growAt_ + skipped_
+  Count growAt_ = kInitialSlots / 2;  // live regions that fit before the table grows
+  // The two counters the builder's calls move on every run sit on lines of their own:
+  // two counters read and written in one loop within a few bytes of each other make
+  // some processors wait for each store to be written before the next read (about ten
+  // times slower than counters apart).
+  alignas(64) Count next_ = 1;  // the next count to hand out (0 never is)
+  // next_ + growAt_ - live: counts handed out, skipped or freed move it.
+  alignas(64) Count limit_ = kInitialSlots / 2 + 1;
+  alignas(64) Count hotHandle_ = kNoHot;
+  Region* hotRegion_ = nullptr;
 };
 
 // The first slots live apart from the table's own fields, so the compiler can tell that
 // writing a slot never changes the table's counters.
 struct InitialSlots {
   constexpr InitialSlots() {
-    for (std::uint32_t i = 0; i < kInitialSlots; ++i) slots[i].key = FreeKey(i);
+    for (std::uint32_t i = 1; i < kInitialSlots; ++i) slots[i].key = FreeKey(i);
+    slots[0].key = kSpareKey;
   }
   Slot slots[kInitialSlots];
 };
@@ -171,10 +211,7 @@ int KindCode(const Slot& s) {
   return KindCode(*s.region);
 }
 
-[[gnu::noinline]] HRGN CreateRectRgnSlow(int left, int top, int right, int bottom) {
-  return Table().CreatePlain(
-      {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
-}
+[[gnu::noinline]] HRGN ReserveSlow() { return Table().Reserve(); }
 
 [[gnu::noinline]] int CombineRgnSlow(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
   auto& t = Table();
@@ -186,6 +223,7 @@ int KindCode(const Slot& s) {
     if (!b) return ERROR;
     if (b->Plain()) {
       Region& d = t.Full(*dest);
+      t.MakeHot(*dest);
       d.UnionRect(b->rect);
       return KindCode(d);
     }
@@ -234,25 +272,31 @@ int KindCode(const Slot& s) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
 [[gnu::always_inline]] HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-  if (left <= right && top <= bottom) [[likely]] {
-    const HRGN h = Table().TryCreatePlain({left, top, right, bottom});
-    if (h != 0) [[likely]]
-      return h;
+  auto& t = Table();
+  RECT r{left, top, right, bottom};
+  HRGN h = 0;
+  if (left <= right && top <= bottom) [[likely]]
+    h = t.TryReserve();
+  if (h == 0) [[unlikely]] {
+    h = ReserveSlow();
+    r = {std::min(left, right), std::min(top, bottom), std::max(left, right),
+         std::max(top, bottom)};
   }
-  return CreateRectRgnSlow(left, top, right, bottom);
+  t.Fill(h, r);
+  return h;
 }
 
 [[gnu::always_inline]] int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
   auto& t = Table();
   if (mode == RGN_OR && hrgnSrc1 == hrgnDest) {
-    // One compare each: a destination that is not plain and has no owner, and a plain
-    // source (so the two differ). Two rectangles then share the last band: complex.
-    Slot& dest = t.At(hrgnDest);
+    // One compare each: the hot destination (a rectangle list with no owner), and a
+    // plain source (so the two differ). Two rectangles then share the last band: complex.
+    Region* const d = t.Hot(hrgnDest);
     Slot& b = t.At(hrgnSrc2);
-    if (dest.key == std::uint64_t{Bits(hrgnDest)} && b.Id() == (Bits(hrgnSrc2) ^ kPlain)) {
-      Region& d = *dest.region;
-      if (d.TryAppendRight(b.rect)) return COMPLEXREGION;
-      return static_cast<int>(d.UnionRectKind(b.rect));
+    if (d != nullptr && b.Id() == (Bits(hrgnSrc2) ^ kPlain)) [[likely]] {
+      if (d->TryAppendRight(b.rect)) [[likely]]
+        return COMPLEXREGION;
+      return static_cast<int>(d->UnionRectKind(b.rect));
     }
   }
   return CombineRgnSlow(hrgnDest, hrgnSrc1, hrgnSrc2, mode);
@@ -324,6 +368,7 @@ HWND RegionOwner(HRGN hrgn) {
 BOOL ClaimRegion(HRGN hrgn, HWND hWnd) {
   Slot* slot = Table().Find(hrgn);
   if (!slot || hWnd == 0 || (slot->Owner() != 0 && slot->Owner() != hWnd)) return FALSE;
+  Table().ForgetHot(*slot);
   slot->SetOwner(hWnd);
   return TRUE;
 }

@@ -129,6 +129,38 @@ TEST_F(Gdi, OwnedRegionsAreRefusedOnTheFastPaths) {
   for (HRGN h : {grow, run}) EXPECT_TRUE(DeleteObject(h));
 }
 
+// The builder's destination is found by its handle alone once it has taken a run; made
+// plain again by a copy, or freed, it must be checked in full once more.
+TEST_F(Gdi, BuilderDestinationIsCheckedAgainAfterCopyAndDelete) {
+  const HRGN acc = CreateRectRgn(0, 0, 2, 1);
+  const HRGN square = CreateRectRgn(0, 0, 3, 3);
+  const auto addRun = [&](HRGN dest, int left, int right) {
+    const HRGN run = CreateRectRgn(left, 0, right, 1);
+    const int kind = CombineRgn(dest, dest, run, RGN_OR);
+    EXPECT_TRUE(DeleteObject(run));
+    return kind;
+  };
+  ASSERT_EQ(addRun(acc, 4, 5), COMPLEXREGION);
+  ASSERT_EQ(addRun(acc, 6, 7), COMPLEXREGION);
+  ASSERT_EQ(CombineRgn(acc, square, 0, RGN_COPY), SIMPLEREGION);
+  EXPECT_EQ(addRun(acc, 4, 6), COMPLEXREGION);
+  const std::vector<RECT> want{{0, 0, 3, 1}, {4, 0, 6, 1}, {0, 1, 3, 3}};
+  const auto got = RegionRects(acc);
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].left, want[i].left) << i;
+    EXPECT_EQ(got[i].top, want[i].top) << i;
+    EXPECT_EQ(got[i].right, want[i].right) << i;
+    EXPECT_EQ(got[i].bottom, want[i].bottom) << i;
+  }
+  ASSERT_TRUE(DeleteObject(acc));
+  EXPECT_EQ(addRun(acc, 8, 9), ERROR) << "a freed destination";
+  const HRGN fresh = CreateRectRgn(0, 0, 1, 1);
+  EXPECT_EQ(addRun(fresh, 2, 3), COMPLEXREGION);
+  EXPECT_EQ(RegionRects(fresh).size(), 2u);
+  for (HRGN h : {fresh, square}) EXPECT_TRUE(DeleteObject(h));
+}
+
 // Handles stay valid and distinct when the handle table grows with holes in it.
 TEST_F(Gdi, HandlesSurviveTableGrowth) {
   std::vector<HRGN> handles;
