@@ -294,7 +294,7 @@ int KindCode(const Slot& s) {
     Region* const d = t.Hot(hrgnDest);
     Slot& b = t.At(hrgnSrc2);
     if (d != nullptr && b.Id() == (Bits(hrgnSrc2) ^ kPlain)) [[likely]] {
-      if (d->TryAppendRight(b.rect)) [[likely]]
+      if (d->TryAppendRight(b.rect) || d->TryPark(b.rect)) [[likely]]
         return COMPLEXREGION;
       return static_cast<int>(d->UnionRectKind(b.rect));
     }

@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace win32 {
-namespace {
-constexpr LONG kMax = std::numeric_limits<LONG>::max();
-constexpr LONG kMin = std::numeric_limits<LONG>::min();
-}  // namespace
 
 // Sorts by (top, left) with a least-significant-digit radix sort over the coordinates
-// relative to their minimum: two passes of 11-bit digits for a picture up to 2048
+// relative to the box's corner: two passes of 11-bit digits for a picture up to 2048
 // pixels a side, linear in the count. Comparison sorting was most of the cost of
-// building from shuffled runs.
-void SortByTopLeft(RectBuf& v) {
+// building from shuffled runs. The box bounds the ranges, so no pass looks for them.
+void SortByTopLeft(RectBuf& v, const RECT& box) {
   const std::size_t n = v.size();
   const auto less = [](const RECT& a, const RECT& b) {
     return a.top != b.top ? a.top < b.top : a.left < b.left;
@@ -25,11 +20,7 @@ void SortByTopLeft(RectBuf& v) {
     std::sort(v.begin, v.end, less);
     return;
   }
-  LONG minL = kMax, maxL = kMin, minT = kMax, maxT = kMin;
-  for (const RECT* p = v.begin; p != v.end; ++p) {
-    minL = std::min(minL, p->left), maxL = std::max(maxL, p->left);
-    minT = std::min(minT, p->top), maxT = std::max(maxT, p->top);
-  }
+  const LONG minL = box.left, maxL = box.right - 1, minT = box.top, maxT = box.bottom - 1;
   constexpr int kBits = 11;
   constexpr std::uint32_t kBuckets = 1u << kBits;
   struct Pass {
@@ -44,15 +35,26 @@ void SortByTopLeft(RectBuf& v) {
   add(false, std::uint32_t(std::int64_t(maxL) - minL));
   add(true, std::uint32_t(std::int64_t(maxT) - minT));
   if (count == 0) return;
-  const auto digit = [&](const Pass& pass, const RECT& r) {
-    const std::uint32_t c = pass.byTop ? std::uint32_t(r.top) - std::uint32_t(minT)
-                                       : std::uint32_t(r.left) - std::uint32_t(minL);
-    return c >> pass.shift & (kBuckets - 1);
-  };
   // Every pass's counts in one read of the list, then one scatter per pass.
   std::vector<std::uint32_t> offsets(std::size_t(count) * kBuckets, 0);
-  for (const RECT* p = v.begin; p != v.end; ++p)
-    for (int k = 0; k < count; ++k) ++offsets[std::size_t(k) * kBuckets + digit(passes[k], *p)];
+  const std::uint32_t uMinL = std::uint32_t(minL), uMinT = std::uint32_t(minT);
+  const bool twoPlain = count == 2 && !passes[0].byTop && passes[1].byTop && passes[1].shift == 0;
+  if (twoPlain) {
+    // The common case, a picture under 2048 pixels a side: one digit per coordinate.
+    std::uint32_t* const byLeft = offsets.data();
+    std::uint32_t* const byTop = byLeft + kBuckets;
+    for (const RECT* p = v.begin; p != v.end; ++p) {
+      ++byLeft[std::uint32_t(p->left) - uMinL];
+      ++byTop[std::uint32_t(p->top) - uMinT];
+    }
+  } else {
+    for (const RECT* p = v.begin; p != v.end; ++p)
+      for (int k = 0; k < count; ++k) {
+        const std::uint32_t c =
+            passes[k].byTop ? std::uint32_t(p->top) - uMinT : std::uint32_t(p->left) - uMinL;
+        ++offsets[std::size_t(k) * kBuckets + (c >> passes[k].shift & (kBuckets - 1))];
+      }
+  }
   RectBuf tmp;
   tmp.Reserve(n);
   RECT* src = v.begin;
@@ -65,8 +67,14 @@ void SortByTopLeft(RectBuf& v) {
       o[b] = sum;
       sum += c;
     }
-    const Pass pass = passes[k];
-    for (std::size_t i = 0; i < n; ++i) dst[o[digit(pass, src[i])]++] = src[i];
+    // One loop per key, so each scatter is a load, a subtraction and a store.
+    const int shift = passes[k].shift;
+    if (passes[k].byTop)
+      for (std::size_t i = 0; i < n; ++i)
+        dst[o[(std::uint32_t(src[i].top) - uMinT) >> shift & (kBuckets - 1)]++] = src[i];
+    else
+      for (std::size_t i = 0; i < n; ++i)
+        dst[o[(std::uint32_t(src[i].left) - uMinL) >> shift & (kBuckets - 1)]++] = src[i];
     std::swap(src, dst);
   }
   if (src != v.begin) {

@@ -5,6 +5,7 @@
 namespace win32 {
 
 // Sorts by top, then left (the order of a banded list), in time linear in the count.
-void SortByTopLeft(RectBuf& v);
+// Every rectangle of `v` lies in `box` and none is empty.
+void SortByTopLeft(RectBuf& v, const RECT& box);
 
 }  // namespace win32

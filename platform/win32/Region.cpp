@@ -24,7 +24,7 @@ constexpr std::size_t kDirectMergeMax = 64;
 // as the settled list: each rectangle is sorted once, and the settled list is merged
 // again only after it has grown fivefold, so a build in any order costs amortised
 // constant time per rectangle.
-constexpr std::size_t kSettleMin = 65536;
+constexpr std::size_t kSettleMin = 262144;
 
 bool IsEmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
@@ -266,6 +266,10 @@ void Region::ReleaseSpareMemory() { ReleasePooledRects(); }
 
 std::size_t Region::SettleAt() const { return std::max(kSettleMin, 4 * rects_.size()); }
 
+RECT* Region::ParkLimit() const {
+  return pending_.begin + std::min(pending_.capacity(), SettleAt() - 1);
+}
+
 void Region::FoldTail() const {
   if (openBand_ != npos && rects_.back().right > extents_.right)
     extents_.right = rects_.back().right;
@@ -325,7 +329,7 @@ void Region::Settle() const {
     CloseOpenBand();
     return;
   }
-  SortByTopLeft(pending_);
+  SortByTopLeft(pending_, extents_);
   RectBuf added, out;
   // Rows of one pixel height (runs), sorted, already form bands whose spans are merely
   // unmerged, which the band merge joins as it goes; other rectangles are made banded
@@ -397,6 +401,7 @@ void Region::UnionRectSlow(const RECT& r) {
 RegionKind Region::UnionRectKind(const RECT& r) {
   // Rectangles wait and a pixel is known to be missing: r is parked as it is (it cannot
   // cover the bounding box, which holds that pixel), and the region stays complex.
+  if (TryPark(r)) return RegionKind::Complex;
   if (hasWitness_ && !pending_.empty() && !IsEmptyRect(r) && !HasPixel(r, witnessX_, witnessY_) &&
       pending_.size() + 1 < SettleAt()) {
     // Edge by edge: in a shuffled build the box soon stops growing, and a store only
@@ -406,6 +411,7 @@ RegionKind Region::UnionRectKind(const RECT& r) {
     if (r.right > extents_.right) extents_.right = r.right;
     if (r.bottom > extents_.bottom) extents_.bottom = r.bottom;
     pending_.push_back(r);
+    UpdateAppend();
     RGN_CHECK_TAIL(*this);
     return RegionKind::Complex;
   }
@@ -561,28 +567,37 @@ bool Region::operator==(const Region& other) const {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameRect);
 }
 
-bool Region::TailCheck() const {
+RECT Region::FoldedBox() const {
+  RECT e = extents_;
+  if (openBand_ != npos && !rects_.empty()) e.right = std::max(e.right, rects_.back().right);
+  return e;
+}
+
+bool Region::PathsCheck() const {
   const RECT* const open = openBand_ != npos && !hasWitness_ ? rects_.cap : rects_.begin;
-  if (appendEnd_ != open) return false;
+  const RECT* const park = hasWitness_ && !pending_.empty() ? ParkLimit() : pending_.begin;
+  return appendEnd_ == open && parkEnd_ == park;
+}
+
+bool Region::TailCheck() const {
+  if (!PathsCheck()) return false;
   if (rects_.empty()) return pending_.empty() && openBand_ == npos;
   if (!pending_.empty() && openBand_ != npos) return false;
   const std::size_t n = rects_.size();
   const RECT& q = rects_.back();
-  if (IsEmptyRect(q) || q.left < extents_.left || q.top < extents_.top ||
-      q.bottom > extents_.bottom || (openBand_ == npos && q.right > extents_.right))
-    return false;
+  const RECT e = FoldedBox();
+  if (IsEmptyRect(q) || !Covers(e, q)) return false;
   if (n >= 2) {
     const RECT& p = rects_[n - 2];
     if (p.top == q.top ? p.bottom != q.bottom || q.left <= p.right : q.top < p.bottom) return false;
   }
   if (openBand_ != npos && (openBand_ >= n || rects_[openBand_].top != q.top)) return false;
-  return pending_.empty() || (!IsEmptyRect(pending_.back()) && Covers(extents_, pending_.back()));
+  return pending_.empty() || (!IsEmptyRect(pending_.back()) && Covers(e, pending_.back()));
 }
 
 bool Region::SelfCheck() const {
   const std::span<const RECT> v(rects_);
-  const RECT* const open = openBand_ != npos && !hasWitness_ ? rects_.cap : rects_.begin;
-  if (appendEnd_ != open) return false;
+  if (!PathsCheck()) return false;
   if (!pending_.empty() && openBand_ != npos) return false;
   if (v.empty()) {
     if (!pending_.empty() || openBand_ != npos) return false;
@@ -617,8 +632,7 @@ bool Region::SelfCheck() const {
     if (IsEmptyRect(*p)) return false;
     box = BoundingUnion(box, *p);
   }
-  RECT e = extents_;
-  if (openBand_ != npos) e.right = std::max(e.right, v.back().right);
+  const RECT e = FoldedBox();
   if (!SameRect(box, e)) return false;
   if (hasWitness_) {
     if (!HasPixel(e, witnessX_, witnessY_)) return false;

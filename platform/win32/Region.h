@@ -73,7 +73,25 @@ class Region {
     rects_.end = end + 1;
     return true;
   }
-  // UnionRect, then Kind(): the builder's step when the inline append does not apply.
+  // The hot path of a build in any order, with no call in it: parks `r` in the pending
+  // list when rectangles already wait there, a pixel outside the region is known and
+  // `r` does not hold it (so the region stays complex), `r` lies in the bounding box
+  // (which therefore stays), and the list has room before a bulk merge is due. False
+  // when nothing was done. parkEnd_ folds the conditions on the region into the room
+  // check; loads only, so consecutive calls do not wait for each other.
+  bool TryPark(const RECT& r) {
+    RECT* const end = pending_.end;
+    if (end >= parkEnd_ || r.left >= r.right || r.top >= r.bottom) return false;
+    if (r.left < extents_.left || r.top < extents_.top || r.right > extents_.right ||
+        r.bottom > extents_.bottom)
+      return false;
+    if (witnessX_ >= r.left && witnessX_ < r.right && witnessY_ >= r.top && witnessY_ < r.bottom)
+      return false;
+    *end = r;
+    pending_.end = end + 1;
+    return true;
+  }
+  // UnionRect, then Kind(): the builder's step when the inline paths do not apply.
   // Parks a misplaced rectangle of a large region without further calls.
   [[gnu::noinline]] RegionKind UnionRectKind(const RECT& r);
   // this := this `op` other (other may be *this).
@@ -121,14 +139,20 @@ class Region {
   void Assign(RectBuf&& rects);
   // The appends of the open band may lie right of extents_; brings extents_ up to date.
   void FoldTail() const;
-  // Opens or closes the inline append path after a change of state.
+  // Opens or closes the inline append and park paths after a change of state.
   void UpdateAppend() const {
     appendEnd_ = openBand_ != npos && !hasWitness_ ? rects_.cap : rects_.begin;
+    parkEnd_ = hasWitness_ && !pending_.empty() ? ParkLimit() : pending_.begin;
   }
+  RECT* ParkLimit() const;
   // How many pending rectangles make a bulk merge due.
   std::size_t SettleAt() const;
   // SelfCheck of the last band only: what an append may have broken.
   bool TailCheck() const;
+  // Whether the inline paths are open exactly when they may be.
+  bool PathsCheck() const;
+  // extents_ with the open band folded in; changes nothing.
+  RECT FoldedBox() const;
 
   // Settled part: the banded list. Mutable because reading settles lazily.
   mutable RectBuf rects_;
@@ -143,6 +167,8 @@ class Region {
   mutable std::size_t prevBand_ = npos;
   // Rectangles added but not yet merged into rects_ (only while rects_ is large).
   mutable RectBuf pending_;
+  // Where the inline park path must stop (pending_.begin while it is shut).
+  mutable RECT* parkEnd_ = nullptr;
   // A pixel inside the bounding box known not to be in the region, so the region is
   // known to be complex without settling the pending list.
   mutable bool hasWitness_ = false;
