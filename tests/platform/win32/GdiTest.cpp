@@ -229,15 +229,15 @@ TEST_F(Gdi, RectInRegionFindsAnyCommonPixel) {
 TEST_F(Gdi, BuilderCallsGiveOneRegionInAnyOrder) {
   std::mt19937 rng(8);
   std::vector<RECT> runs;
-  for (LONG y = 0; y < 700; ++y)
-    for (LONG x = 0; x < 400; ++x)
+  for (LONG y = 0; y < 1400; ++y)
+    for (LONG x = 0; x < 800; ++x)
       if (rng() % 2) {
         LONG end = x + 1;
-        while (end < 400 && rng() % 2) ++end;
+        while (end < 800 && rng() % 2) ++end;
         runs.push_back({x, y, end, y + 1});
         x = end;
       }
-  ASSERT_GT(runs.size(), 66000u) << "enough for a bulk merge while building";
+  ASSERT_GT(runs.size(), 270000u) << "enough for a bulk merge while building";
   const auto build = [](const std::vector<RECT>& rs) {
     const HRGN acc = CreateRectRgn(rs[0].left, rs[0].top, rs[0].right, rs[0].bottom);
     for (std::size_t i = 1; i < rs.size(); ++i) {
