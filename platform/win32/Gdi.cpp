@@ -26,8 +26,8 @@ std::uint32_t Bits(HANDLE h) { return static_cast<std::uint32_t>(h); }
 // One region handle's place, 32 bytes so the table stays dense. `key` holds the id in
 // its low half and the owning window in its high half, so one 64-bit compare tells
 // "this handle, not plain, no owner" (the builder's destination) apart from all else.
-// A free slot's id lacks kTag and its low bits differ from its index, so no handle
-// matches it.
+// A free slot's key is 0: it lacks kTag, and the only handle it could match, 0, always
+// looks at slot 0, which is never free.
 // The rectangle is on a 16-byte boundary: written in one store by a create and read
 // field by field by the combine right after, which is slow when the store straddles.
 struct alignas(32) Slot {
@@ -43,7 +43,7 @@ struct alignas(32) Slot {
 };
 static_assert(sizeof(Slot) == 32);
 
-constexpr std::uint64_t FreeKey(std::uint32_t index) { return index ^ 1u; }
+constexpr std::uint64_t kFreeKey = 0;
 // Slot 0 is never a region's: it looks taken, so no count uses it, and no handle finds
 // it (its id names slot 1). A failed create writes its rectangle there, so the create
 // path stores to the handle's slot without a branch.
@@ -102,8 +102,8 @@ class RegionTable {
   }
 
   // Frees the slot of `h`, known to be plain (so never the hot destination).
-  void FreePlain(Slot& s, HRGN h) {
-    s.key = FreeKey(Bits(h) & mask_);
+  void FreePlain(Slot& s) {
+    s.key = kFreeKey;
     ++limit_;
   }
 
@@ -111,7 +111,7 @@ class RegionTable {
     ForgetHot(s);
     delete s.region;
     s.region = nullptr;
-    s.key = FreeKey(static_cast<std::uint32_t>(&s - base_));
+    s.key = kFreeKey;
     ++limit_;
   }
 
@@ -143,8 +143,9 @@ class RegionTable {
   void ForgetHot(const Slot& s) {
     if (hotHandle_ == s.Id()) hotHandle_ = kNoHot;
   }
-  // The hot region when `h` is its handle, else nullptr.
-  Region* Hot(HRGN h) const { return hotHandle_ == Bits(h) ? hotRegion_ : nullptr; }
+  // Whether `h` is the hot region's handle; hotRegion_ is then that region.
+  bool IsHot(HRGN h) const { return hotHandle_ == Bits(h); }
+  Region& HotRegion() const { return *hotRegion_; }
 
   std::size_t Live() const { return std::size_t(growAt_ - (limit_ - next_)); }
 
@@ -163,8 +164,7 @@ class RegionTable {
     if (live >= kMaxLive) return false;
     const std::size_t size = (std::size_t{mask_} + 1) * 2;
     std::vector<Slot> bigger(size);
-    for (std::size_t i = 1; i < size; ++i) bigger[i].key = FreeKey(static_cast<std::uint32_t>(i));
-    bigger[0].key = kSpareKey;
+    bigger[0].key = kSpareKey;  // the others are free (kFreeKey)
     for (std::size_t i = 1; i <= mask_; ++i)
       if (base_[i].Live()) bigger[base_[i].Id() & (size - 1)] = base_[i];
     slots_.swap(bigger);
@@ -194,8 +194,7 @@ class RegionTable {
 // writing a slot never changes the table's counters.
 struct InitialSlots {
   constexpr InitialSlots() {
-    for (std::uint32_t i = 1; i < kInitialSlots; ++i) slots[i].key = FreeKey(i);
-    slots[0].key = kSpareKey;
+    slots[0].key = kSpareKey;  // the others are free (kFreeKey)
   }
   Slot slots[kInitialSlots];
 };
@@ -278,7 +277,9 @@ int KindCode(const Slot& s) {
   if (left <= right && top <= bottom) [[likely]]
     h = t.TryReserve();
   if (h == 0) [[unlikely]] {
-    h = ReserveSlow();
+    // Masked to what a handle can be, so the compiler knows the top bit is clear on
+    // both paths and folds the combine's and delete's checks of this slot.
+    h = ReserveSlow() & static_cast<HRGN>(kTag | kSeqMask);
     r = {std::min(left, right), std::min(top, bottom), std::max(left, right),
          std::max(top, bottom)};
   }
@@ -291,12 +292,12 @@ int KindCode(const Slot& s) {
   if (mode == RGN_OR && hrgnSrc1 == hrgnDest) {
     // One compare each: the hot destination (a rectangle list with no owner), and a
     // plain source (so the two differ). Two rectangles then share the last band: complex.
-    Region* const d = t.Hot(hrgnDest);
     Slot& b = t.At(hrgnSrc2);
-    if (d != nullptr && b.Id() == (Bits(hrgnSrc2) ^ kPlain)) [[likely]] {
-      if (d->TryAppendRight(b.rect) || d->TryPark(b.rect)) [[likely]]
+    if (t.IsHot(hrgnDest) && b.Id() == (Bits(hrgnSrc2) ^ kPlain)) [[likely]] {
+      Region& d = t.HotRegion();
+      if (d.TryAppendRight(b.rect) || d.TryPark(b.rect)) [[likely]]
         return COMPLEXREGION;
-      return static_cast<int>(d->UnionRectKind(b.rect));
+      return static_cast<int>(d.UnionRectKind(b.rect));
     }
   }
   return CombineRgnSlow(hrgnDest, hrgnSrc1, hrgnSrc2, mode);
@@ -307,7 +308,7 @@ int KindCode(const Slot& s) {
   Slot& s = t.At(hObject);
   // A plain region with no owner.
   if (s.key == std::uint64_t{Bits(hObject) ^ kPlain}) [[likely]] {
-    t.FreePlain(s, hObject);
+    t.FreePlain(s);
     return TRUE;
   }
   return DeleteObjectSlow(hObject);
