@@ -11,14 +11,15 @@ namespace win32 {
 // relative to the box's corner: two passes of 11-bit digits for a picture up to 2048
 // pixels a side, linear in the count. Comparison sorting was most of the cost of
 // building from shuffled runs. The box bounds the ranges, so no pass looks for them.
-void SortByTopLeft(RectBuf& v, const RECT& box) {
+bool SortByTopLeft(RectBuf& v, const RECT& box) {
   const std::size_t n = v.size();
+  const auto unit = [](const RECT& r) { return r.top + 1 == r.bottom; };
   const auto less = [](const RECT& a, const RECT& b) {
     return a.top != b.top ? a.top < b.top : a.left < b.left;
   };
   if (n < 256) {
     std::sort(v.begin, v.end, less);
-    return;
+    return std::all_of(v.begin, v.end, unit);
   }
   const LONG minL = box.left, maxL = box.right - 1, minT = box.top, maxT = box.bottom - 1;
   constexpr int kBits = 11;
@@ -34,11 +35,12 @@ void SortByTopLeft(RectBuf& v, const RECT& box) {
   };
   add(false, std::uint32_t(std::int64_t(maxL) - minL));
   add(true, std::uint32_t(std::int64_t(maxT) - minT));
-  if (count == 0) return;
+  if (count == 0) return std::all_of(v.begin, v.end, unit);
   // Every pass's counts in one read of the list, then one scatter per pass.
   std::vector<std::uint32_t> offsets(std::size_t(count) * kBuckets, 0);
   const std::uint32_t uMinL = std::uint32_t(minL), uMinT = std::uint32_t(minT);
   const bool twoPlain = count == 2 && !passes[0].byTop && passes[1].byTop && passes[1].shift == 0;
+  bool rows = true;
   if (twoPlain) {
     // The common case, a picture under 2048 pixels a side: one digit per coordinate.
     std::uint32_t* const byLeft = offsets.data();
@@ -46,14 +48,17 @@ void SortByTopLeft(RectBuf& v, const RECT& box) {
     for (const RECT* p = v.begin; p != v.end; ++p) {
       ++byLeft[std::uint32_t(p->left) - uMinL];
       ++byTop[std::uint32_t(p->top) - uMinT];
+      rows &= unit(*p);
     }
   } else {
-    for (const RECT* p = v.begin; p != v.end; ++p)
+    for (const RECT* p = v.begin; p != v.end; ++p) {
+      rows &= unit(*p);
       for (int k = 0; k < count; ++k) {
         const std::uint32_t c =
             passes[k].byTop ? std::uint32_t(p->top) - uMinT : std::uint32_t(p->left) - uMinL;
         ++offsets[std::size_t(k) * kBuckets + (c >> passes[k].shift & (kBuckets - 1))];
       }
+    }
   }
   RectBuf tmp;
   tmp.Reserve(n);
@@ -81,6 +86,7 @@ void SortByTopLeft(RectBuf& v, const RECT& box) {
     tmp.end = tmp.begin + n;
     v.Swap(tmp);
   }
+  return rows;
 }
 
 }  // namespace win32

@@ -329,13 +329,11 @@ void Region::Settle() const {
     CloseOpenBand();
     return;
   }
-  SortByTopLeft(pending_, extents_);
-  RectBuf added, out;
   // Rows of one pixel height (runs), sorted, already form bands whose spans are merely
   // unmerged, which the band merge joins as it goes; other rectangles are made banded
   // first.
-  const bool rows = std::all_of(pending_.begin, pending_.end,
-                                [](const RECT& r) { return r.top + 1 == r.bottom; });
+  const bool rows = SortByTopLeft(pending_, extents_);
+  RectBuf added, out;
   if (!rows) UnionOfSorted(pending_, added);
   BandOp(rects_, rows ? pending_ : added, out, UnionSpans{});
   rects_.Swap(out);
