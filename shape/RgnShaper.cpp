@@ -72,9 +72,8 @@ namespace detail {
   // The handle in a local: the module's variable may be seen by other code, so the
   // loop would load it again after every call that stores memory.
   const HRGN shape = g_shapeRgn;
-  for (std::int32_t i = 2; i <= n; ++i) {
-    const auto& r = table[i];
-    const HRGN run = CreateRectRgn(dx + r.X, dy + r.Y, dx + r.X + r.Width, dy + r.Y + 1);
+  for (const rgnfile::RunRec *r = table + 2, *end = table + n + 1; r < end; ++r) {
+    const HRGN run = CreateRectRgn(dx + r->X, dy + r->Y, dx + r->X + r->Width, dy + r->Y + 1);
     CombineRgn(shape, shape, run, RGN_OR);
     DeleteObject(run);
   }
