@@ -87,8 +87,10 @@ void QtFormPeer::Show() {
   // Raised while still hidden: restacking a shown window makes the X server work out
   // its clip again, which for a shape of tens of thousands of rectangles costs as much
   // as showing it. Without a window manager that is all it takes; a window manager
-  // stacks what it maps itself and is asked again once the window is shown.
-  if (raise && !wasVisible) window_->raise();
+  // stacks what it maps itself and is asked again once the window is shown. Not under
+  // weston: it answers the restack of a window not yet mapped by moving it to its frame
+  // margin (32,32), and may then map it there.
+  if (raise && !wasVisible && !x11::WestonWindowManager()) window_->raise();
   window_->show();
   if (raise && (wasVisible || QGuiApplication::platformName() != QLatin1String("xcb") ||
                 x11::WindowManagerRunning()))
