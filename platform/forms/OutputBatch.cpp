@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <set>
+#include <system_error>
 
 #include "platform/forms/FileError.h"
 #include "platform/forms/FileSeam.h"
@@ -39,7 +40,11 @@ void OnThreads(std::size_t count, Step step) {
     for (std::size_t i = next++; i < count; i = next++) step(i);
   };
   std::vector<std::jthread> helpers;
-  for (std::size_t k = 1; k < threads; ++k) helpers.emplace_back(run);
+  try {
+    for (std::size_t k = 1; k < threads; ++k) helpers.emplace_back(run);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones there (at least this one) do it all.
+  }
   run();
 }
 
