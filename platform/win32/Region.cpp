@@ -199,6 +199,62 @@ void RunBandOp(std::span<const RECT> a, std::span<const RECT> b, RectBuf& out, R
   }
 }
 
+bool UnitRows(std::span<const RECT> v) {
+  return std::all_of(v.begin(), v.end(), [](const RECT& r) { return r.top + 1 == r.bottom; });
+}
+
+// Union of two lists of one-pixel-high rectangles (runs), each sorted by (top, left): one
+// pass that takes the lesser of the two heads, joins it to the last span of its row when
+// they touch, and merges each finished row into the band above when their spans are
+// equal. Costs a few instructions per rectangle where the general band merge costs
+// tens.
+void UnionOfRows(std::span<const RECT> a, std::span<const RECT> b, RectBuf& out) {
+  out.clear();
+  out.Reserve(a.size() + b.size());
+  RECT* const first = out.begin;
+  RECT* o = first;
+  RECT* band = first;  // start of the row being written
+  RECT* prev = first;  // start of the band above it (== band: none)
+  const RECT* pa = a.data();
+  const RECT* const ea = pa + a.size();
+  const RECT* pb = b.data();
+  const RECT* const eb = pb + b.size();
+  // The row just finished joins the band above when they touch and have equal spans.
+  const auto closeRow = [&] {
+    const std::size_t n = std::size_t(o - band);
+    if (prev != band && std::size_t(band - prev) == n && prev->bottom == band->top &&
+        SameSpans(prev, band, n)) {
+      for (RECT* p = prev; p != band; ++p) p->bottom = band->bottom;
+      o = band;
+      band = prev;
+    }
+  };
+  LONG top = kMin;
+  while (pa != ea || pb != eb) {
+    const bool fromA =
+        pb == eb || (pa != ea && (pa->top != pb->top ? pa->top < pb->top : pa->left <= pb->left));
+    const RECT r = fromA ? *pa++ : *pb++;
+    if (o != first && r.top == top) {
+      RECT& last = o[-1];
+      if (r.left <= last.right) {
+        last.right = std::max(last.right, r.right);
+      } else {
+        *o++ = r;
+      }
+      continue;
+    }
+    if (o != first) {
+      closeRow();
+      prev = band;
+    }
+    band = o;
+    top = r.top;
+    *o++ = r;
+  }
+  if (o != first) closeRow();
+  out.end = o;
+}
+
 }  // namespace
 
 // Union of rectangles sorted by (top, left): a greedy pass appends all it can, the rest
@@ -330,12 +386,16 @@ void Region::Settle() const {
     return;
   }
   // Rows of one pixel height (runs), sorted, already form bands whose spans are merely
-  // unmerged, which the band merge joins as it goes; other rectangles are made banded
-  // first.
+  // unmerged: joined with a settled list of runs in one pass, or else by the band merge
+  // as it goes; other rectangles are made banded first.
   const bool rows = SortByTopLeft(pending_, extents_);
   RectBuf added, out;
-  if (!rows) UnionOfSorted(pending_, added);
-  BandOp(rects_, rows ? pending_ : added, out, UnionSpans{});
+  if (rows && UnitRows(rects_)) {
+    UnionOfRows(rects_, pending_, out);
+  } else {
+    if (!rows) UnionOfSorted(pending_, added);
+    BandOp(rects_, rows ? pending_ : added, out, UnionSpans{});
+  }
   rects_.Swap(out);
   pending_.clear();
   if (pending_.capacity() > 4096) pending_.Release();

@@ -208,6 +208,38 @@ TEST(Region, ShuffledNoiseRunsMatchPixelModel) {
   }
 }
 
+// Runs only (one pixel high), overlapping, touching and repeated, with rows repeated
+// below each other so that bands join: the bulk merge of runs takes its own pass.
+TEST(Region, ShuffledOverlappingRunsMatchPixelModel) {
+  std::mt19937 rng(17);
+  constexpr int kSize = 160;
+  std::vector<RECT> rects;
+  std::vector<RECT> row;
+  for (LONG y = kOrigin; y < kOrigin + kSize; ++y) {
+    if (y == kOrigin || rng() % 3 != 0) {  // else the row above again
+      row.clear();
+      for (int i = 0; i < 30; ++i) {
+        const LONG l = kOrigin + LONG(rng() % (kSize - 10));
+        row.push_back({l, 0, l + 1 + LONG(rng() % 10), 1});
+      }
+    }
+    for (const RECT& r : row) rects.push_back({r.left, y, r.right, y + 1});
+  }
+  for (int i = 0; i < 500; ++i) rects.push_back(rects[rng() % rects.size()]);
+  Grid want(kSize, kSize);
+  for (const RECT& r : rects) want.Paint(r);
+  for (int order = 0; order < 3; ++order) {
+    SCOPED_TRACE(order);
+    std::shuffle(rects.begin(), rects.end(), rng);
+    Region region;
+    for (const RECT& r : rects) {
+      region.UnionRect(r);
+      ASSERT_NE(region.Kind(), win32::RegionKind::Empty);
+    }
+    ExpectMatches(region, want);
+  }
+}
+
 // Rectangles spread over the whole coordinate range, so the bulk merge's radix sort
 // takes all its passes, negative coordinates included; built shuffled, the region must
 // equal the one built in scan order.
