@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 
 #include "app/Messages.h"
 #include "app/ScanOverflow.h"
@@ -105,7 +106,7 @@ std::string PathText(const std::u16string& path) { return forms::ToUtf8(path); }
 
 std::string FailureText(std::exception_ptr error) {
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const UsageError& e) {
     return OneLine(e.what());
   } catch (const TaskError& e) {

@@ -45,7 +45,7 @@ fs::path WriteBlankBitmap(const fs::path& folder) {
                                0,   0,   0,  1, 0, 0, 0, 1, 0, 0,    0,    1,    0, 24, 0,
                                0,   0,   0,  0, 4, 0, 0, 0, 0, 0,    0,    0,    0, 0,  0,
                                0,   0,   0,  0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
-  const fs::path path = folder / "blank.bmp";
+  fs::path path = folder / "blank.bmp";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
   return path;
 }

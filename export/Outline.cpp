@@ -28,19 +28,20 @@ class Tracer {
   explicit Tracer(std::span<const RECT> rects) : rects_(rects), bands_(SplitBands(rects)) {
     leftUsed_.assign(rects.size(), false);
     rightUsed_.assign(rects.size(), false);
-    for (std::size_t b = 0; b < bands_.size(); ++b) {
-      byTop_.push_back(bands_[b].top);
-      byBottom_.push_back(bands_[b].bottom);
+    for (const Band& band : bands_) {
+      byTop_.push_back(band.top);
+      byBottom_.push_back(band.bottom);
     }
     BuildHorizontalEdges();
   }
 
   std::string Trace() {
-    for (std::size_t i = 0; i < rightward_.size(); ++i) {
-      if (!rightward_[i].used) Walk(rightward_[i]);
+    // Walk marks edges used and never adds any, so the references stay valid.
+    for (HEdge& edge : rightward_) {
+      if (!edge.used) Walk(edge);
     }
-    for (std::size_t i = 0; i < leftward_.size(); ++i) {
-      if (!leftward_[i].used) Walk(leftward_[i]);
+    for (HEdge& edge : leftward_) {
+      if (!edge.used) Walk(edge);
     }
     if (!out_.empty() && out_.back() == ' ') out_.pop_back();
     return std::move(out_);

@@ -34,7 +34,7 @@ std::u16string CacheTestFilePath() {
 
 std::u16string WriteTestFile(const std::u16string& appFolder, const rgnfile::RunRec* Runs,
                              std::int32_t RunCount, const std::u16string& bitmapPath) {
-  const std::u16string primary = appFolder + u"/" + kTestFileName;
+  std::u16string primary = appFolder + u"/" + kTestFileName;
   forms::RefuseSameFile(primary, bitmapPath);
   std::exception_ptr primaryError;
   try {
@@ -43,7 +43,7 @@ std::u16string WriteTestFile(const std::u16string& appFolder, const rgnfile::Run
   } catch (const forms::FileError&) {
     primaryError = std::current_exception();
   }
-  const std::u16string fallback = CacheTestFilePath();
+  std::u16string fallback = CacheTestFilePath();
   if (fallback.empty()) std::rethrow_exception(primaryError);
   forms::RefuseSameFile(fallback, bitmapPath);
   std::error_code ec;

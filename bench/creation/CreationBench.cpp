@@ -49,8 +49,8 @@ std::filesystem::path MakeBitmap(Pattern pattern) {
       row[x] = shape ? qRgb(30, 60, 90) : qRgb(255, 255, 255);
     }
   }
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("rgn-bench-" + std::to_string(static_cast<int>(pattern)) + ".bmp");
+  auto path = std::filesystem::temp_directory_path() /
+              ("rgn-bench-" + std::to_string(static_cast<int>(pattern)) + ".bmp");
   image.save(QString::fromStdString(path.string()), "BMP");
   return path;
 }

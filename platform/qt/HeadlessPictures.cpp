@@ -41,7 +41,7 @@ HeadlessPictures::~HeadlessPictures() { forms::InstallBackend(saved_); }
 forms::Picture LoadPictureWithAlpha(const std::u16string& path) {
   // The decoder's checks and colours first; the alpha comes from a second reading,
   // which only pictures that can hold alpha need.
-  const forms::Picture colours = DecodePictureFile(path);
+  forms::Picture colours = DecodePictureFile(path);
   QFile file(ToQString(path));
   QImage image;
   if (file.open(QIODevice::ReadOnly)) {

@@ -100,7 +100,8 @@ class FileDialog final : public QFileDialog {
       }
     }
     accepted_ = chosen;
-    QDialog::accept();
+    // The checks above take the place of QFileDialog's own: close as a plain dialog.
+    QDialog::accept();  // NOLINT(bugprone-parent-virtual-call)
   }
 
  private:

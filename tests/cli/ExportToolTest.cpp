@@ -154,7 +154,7 @@ TEST(ExportTool, EveryFormatReadBackGivesTheShapesPixels) {
       const fs::path out = dir / (std::string("out.") + format);
       std::vector<std::string> args{"export",     "--format", alpha ? "png" : format,
                                     rgp.string(), "-o",       out.string()};
-      if (alpha) args.push_back("--alpha");
+      if (alpha) args.emplace_back("--alpha");
       const auto r = RunTool(args);
       ASSERT_EQ(r.status, 0) << r.err;
       int width = -1, height = -1;

@@ -375,8 +375,8 @@ TEST(HelpTexts, EverySubcommandExplainsItself) {
     for (const char* lang : {"LANG=C", "LANG=ja_JP.UTF-8"}) {
       SCOPED_TRACE(std::string(sub) + " " + lang);
       std::vector<std::string> args;
-      if (*sub != '\0') args.push_back(sub);
-      args.push_back("--help");
+      if (*sub != '\0') args.emplace_back(sub);
+      args.emplace_back("--help");
       const auto r = RunTool(args, {lang});
       EXPECT_EQ(r.status, 0);
       EXPECT_NE(r.out.find(std::string(lang) == "LANG=C" ? "Usage: rgnform" : "使い方: rgnform"),

@@ -273,7 +273,7 @@ TEST_F(QtFileDialogTest, OverwritePromptAsksBeforeAnExistingFile) {
 }
 
 // Keys on the dialog's question, sent where the keyboard sends them: the focused button.
-ModalScript::Step Keys(std::vector<Qt::Key> keys) {
+ModalScript::Step Keys(const std::vector<Qt::Key>& keys) {
   return {"QMessageBox", [keys](QWidget* w) {
             QApplication::setActiveWindow(w);
             for (Qt::Key key : keys) {

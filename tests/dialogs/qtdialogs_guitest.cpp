@@ -48,7 +48,7 @@ class QtDialogs : public ::testing::Test {
   }
 
   // Runs `act` on the modal dialog once it is open (polling, as a person waits for it).
-  static void WhenOpen(std::function<void(QDialog&)> act) {
+  static void WhenOpen(const std::function<void(QDialog&)>& act) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
       if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {

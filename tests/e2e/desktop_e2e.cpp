@@ -163,7 +163,7 @@ class DesktopE2e : public MainWindowTest {
     ShapeOnScreen s{&bmp, &Legend(), QRect(g.x, g.y, g.width, g.height), desk.ratio, Ignored()};
     s.shadow = desk.shadow;
     s.ignoreInWindow = desk.windowManager;
-    const ScreenDiff diff = CompareShape(shot, before, behind, s);
+    ScreenDiff diff = CompareShape(shot, before, behind, s);
     if (before) what += " (whole screen)";
     for (const QPoint& p : diff.first)
       ADD_FAILURE() << what << ": wrong pixel at " << p.x() << "," << p.y() << ": " << std::hex

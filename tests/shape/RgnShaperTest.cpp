@@ -68,7 +68,7 @@ class RgnShaperTest : public testing::Test {
   }
 
   fs::path Rgp(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
+    fs::path p = dir_ / name;
     std::ofstream(p, std::ios::binary) << text;
     return p;
   }

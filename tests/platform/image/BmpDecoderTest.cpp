@@ -70,7 +70,7 @@ std::vector<Case> Layouts() {
           k.layout.compression = c;
           k.layout.topDown = topDown;
           if (bpp == 16) {
-            const std::uint32_t m[4] = {0xF800, 0x07E0, 0x001F, c == 6 ? 0u : 0u};
+            const std::uint32_t m[4] = {0xF800, 0x07E0, 0x001F, 0u};
             std::copy(m, m + 4, k.layout.masks);
           } else if (bpp == 32) {
             const std::uint32_t m[4] = {0x00FF0000, 0x0000FF00, 0x000000FF,

@@ -52,7 +52,7 @@ TEST(VirtualMemory, MovedTablesOwnTheirPagesOnce) {
   ZeroTable<int> a(1000);
   int* const data = a.get();
   ZeroTable<int> b(std::move(a));
-  EXPECT_EQ(a.get(), nullptr);
+  EXPECT_EQ(a.get(), nullptr);  // NOLINT(bugprone-use-after-move): what is checked
   EXPECT_EQ(b.get(), data);
   ZeroTable<int> c(10);
   c = std::move(b);
