@@ -87,7 +87,7 @@ rgn_install_packages() {
 rgn_build() {
   local dir=$1; shift
   cmake -S "$RGN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  cmake --build "$dir" -j"${RGN_JOBS:-$(nproc)}"
 }
 
 # rgn_build_target DIR TARGET: configures DIR and builds only TARGET and what it needs.
