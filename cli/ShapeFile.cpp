@@ -22,7 +22,7 @@ ShapeFile ReadShapeFile(const std::u16string& path) {
   rgnfile::ReadRgpFile(path, table.get(), n);
   shape.runs = n;
   for (std::int32_t i = 1; i <= n; ++i) {
-    const rgnfile::RunRec& r = table[i];
+    const rgnfile::RunRec& r = table[static_cast<std::size_t>(i)];  // 1..n, n >= 0
     if (r.Width > 0) shape.runPixels += r.Width;
     // Edges beyond 32 bits are cut at the limit rather than wrapped.
     const std::int64_t right = std::min<std::int64_t>(std::int64_t(r.X) + r.Width, INT32_MAX);

@@ -9,7 +9,10 @@ namespace rgnexport {
 
 std::string XbmName(const std::string& stem) {
   std::string name;
-  for (unsigned char c : stem) name += std::isalnum(c) && c < 0x80 ? char(c) : '_';
+  for (const char ch : stem) {
+    const auto c = static_cast<unsigned char>(ch);
+    name += std::isalnum(c) && c < 0x80 ? ch : '_';
+  }
   if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
     name.insert(name.begin(), '_');
   return name;

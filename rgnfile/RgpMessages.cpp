@@ -31,7 +31,10 @@ std::u16string Reason(const forms::FileError& error) {
   }
   // Other reasons keep the system's own text (in ASCII).
   std::u16string text;
-  for (unsigned char c : error.reason) text += c < 0x80 ? char16_t(c) : u'?';
+  for (const char ch : error.reason) {
+    const auto c = static_cast<unsigned char>(ch);
+    text += c < 0x80 ? char16_t(c) : u'?';
+  }
   return text + u"。";
 }
 

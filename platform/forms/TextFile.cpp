@@ -50,15 +50,16 @@ struct OpenFile {
 
 std::array<std::unique_ptr<OpenFile>, kMaxFileNumber + 1> g_files;
 
-void CheckNumber(std::int16_t fileNumber) {
+// The entry of a file number; a number outside 1..kMaxFileNumber is the caller's fault.
+std::unique_ptr<OpenFile>& Slot(std::int16_t fileNumber) {
   if (fileNumber < 1 || fileNumber > kMaxFileNumber)
     throw std::logic_error("file number " + NumberText(fileNumber) + " is outside 1.." +
                            NumberText(kMaxFileNumber));
+  return g_files[static_cast<std::size_t>(fileNumber)];
 }
 
 OpenFile& Entry(std::int16_t fileNumber, OpenMode mode) {
-  CheckNumber(fileNumber);
-  OpenFile* f = g_files[fileNumber].get();
+  OpenFile* f = Slot(fileNumber).get();
   if (!f) throw std::logic_error("file number " + NumberText(fileNumber) + " is not open");
   if (f->mode != mode)
     throw std::logic_error("file number " + NumberText(fileNumber) + " is not open for " +
@@ -68,8 +69,8 @@ OpenFile& Entry(std::int16_t fileNumber, OpenMode mode) {
 
 // Drops the entry (an output file leaves the old one as it was) and throws the error.
 [[noreturn]] void Abandon(std::int16_t fileNumber, FileOp op, int error) {
-  std::u16string path = std::move(g_files[fileNumber]->path);
-  g_files[fileNumber].reset();
+  std::u16string path = std::move(Slot(fileNumber)->path);
+  Slot(fileNumber).reset();
   throw FileError(op, std::move(path), error);
 }
 
@@ -138,13 +139,12 @@ void Skip(OpenFile& f) {
 
 std::int16_t FreeFile() {
   for (std::int16_t n = 1; n <= kMaxFileNumber; ++n)
-    if (!g_files[n]) return n;
+    if (!Slot(n)) return n;
   return 0;
 }
 
 void Open(const std::u16string& path, OpenMode mode, std::int16_t fileNumber) {
-  CheckNumber(fileNumber);
-  if (g_files[fileNumber])
+  if (Slot(fileNumber))
     throw std::logic_error("file number " + NumberText(fileNumber) + " is already open");
   auto f = std::make_unique<OpenFile>();
   f->path = path;
@@ -161,7 +161,7 @@ void Open(const std::u16string& path, OpenMode mode, std::int16_t fileNumber) {
     f->capacity = kInputBuffer;
   }
   f->buffer = std::make_unique<char[]>(f->capacity);
-  g_files[fileNumber] = std::move(f);
+  Slot(fileNumber) = std::move(f);
 }
 
 void PrintLine(std::int16_t fileNumber, std::string_view text) {
@@ -250,13 +250,12 @@ bool Eof(std::int16_t fileNumber) {
 }
 
 void Close(std::int16_t fileNumber) {
-  CheckNumber(fileNumber);
-  OpenFile* f = g_files[fileNumber].get();
+  OpenFile* f = Slot(fileNumber).get();
   if (!f) return;
   if (f->mode == OpenMode::Input) {
     int fd = f->fd;
     f->fd = -1;
-    g_files[fileNumber].reset();
+    Slot(fileNumber).reset();
     FileSeam().close(fd);  // nothing of ours is lost if closing a read-only file fails
     return;
   }
@@ -264,10 +263,10 @@ void Close(std::int16_t fileNumber) {
   try {
     f->out->Commit();
   } catch (...) {
-    g_files[fileNumber].reset();
+    Slot(fileNumber).reset();
     throw;
   }
-  g_files[fileNumber].reset();
+  Slot(fileNumber).reset();
 }
 
 }  // namespace forms

@@ -46,7 +46,8 @@ void DecodeBmpRle(ByteSource& source, const BmpInfo& info, const Palette& palett
   const std::int32_t width = info.width;
   const std::int32_t height = info.height;
   const bool rle4 = info.compression == BmpCompression::Rle4;
-  std::fill(out.pixels.get(), out.pixels.get() + static_cast<std::size_t>(width) * height,
+  std::fill(out.pixels.get(),
+            out.pixels.get() + static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
             palette[0]);
 
   StreamReader in(source, info.pixelOffset);

@@ -10,7 +10,7 @@ namespace image::vbmi {
 
 Planes PlanesOf(const Palette& palette) {
   Planes p;
-  for (int i = 0; i < 256; ++i) {
+  for (std::size_t i = 0; i < 256; ++i) {
     p.blue[i] = static_cast<std::uint8_t>(palette[i]);
     p.green[i] = static_cast<std::uint8_t>(palette[i] >> 8);
     p.red[i] = static_cast<std::uint8_t>(palette[i] >> 16);

@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QTextLayout>
 #include <algorithm>
+#include <climits>
 
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtWindows.h"
@@ -86,7 +87,8 @@ class WrappedText final : public QWidget {
     layout.beginLayout();
     qreal widest = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setNumColumns(text_.size());
+      // At least as many columns as the text has characters: no wrapping.
+      line.setNumColumns(static_cast<int>(std::min<qsizetype>(text_.size(), INT_MAX)));
       widest = std::max(widest, line.naturalTextWidth());
     }
     layout.endLayout();

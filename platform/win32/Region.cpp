@@ -674,8 +674,8 @@ bool Region::SelfCheck() const {
     if (prevStart != kNone) {
       if (v[i].top < v[i - 1].bottom) return false;  // bands overlap
       // Equal touching bands are merged, except the open last band, still undecided.
-      const bool open = openBand_ == i && j == v.size();
-      if (!open && v[i].top == v[i - 1].bottom && j - i == i - prevStart &&
+      const bool openLast = openBand_ == i && j == v.size();
+      if (!openLast && v[i].top == v[i - 1].bottom && j - i == i - prevStart &&
           SameSpans(&v[prevStart], &v[i], j - i))
         return false;
     }
