@@ -14,10 +14,6 @@
 
 namespace apptest {
 
-void EnsureToolkit() {
-  ASSERT_NE(qApp, nullptr) << "the toolkit is made in main() (tests/support/GuiMain.cpp)";
-}
-
 std::u16string U16(const std::filesystem::path& path) {
   return QString::fromStdString(path.string()).toStdU16String();
 }

@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/GuiToolkit.h"
 #include "tests/support/TempDir.h"
 
 namespace apptest {
 
 // Checks that the test program's main() made the Qt toolkit (for SetUpTestSuite).
-void EnsureToolkit();
+using rgntest::EnsureToolkit;
 
 using TempDir = rgntest::TempDir;
 

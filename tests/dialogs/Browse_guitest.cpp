@@ -10,8 +10,8 @@
 #include "platform/win32/CommDlgError.h"
 #include "platform/win32/FileDlg.h"
 #include "tests/dialogs/CodePageGuard.h"
-#include "tests/dialogs/GuiToolkit.h"
 #include "tests/dialogs/ScriptedFileDialog.h"
+#include "tests/support/GuiToolkit.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 using namespace std::literals;
@@ -21,7 +21,7 @@ namespace {
 
 class BrowseTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { testing_dialogs::EnsureToolkit(); }
+  static void SetUpTestSuite() { rgntest::EnsureToolkit(); }
 
   void SetUp() override {
     saved_ = std::filesystem::current_path();

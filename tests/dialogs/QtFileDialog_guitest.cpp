@@ -28,7 +28,7 @@
 #include "platform/forms/Form.h"
 #include "platform/win32/FileDlg.h"
 #include "tests/dialogs/CodePageGuard.h"
-#include "tests/dialogs/GuiToolkit.h"
+#include "tests/support/GuiToolkit.h"
 
 using namespace std::literals;
 
@@ -175,7 +175,7 @@ ModalScript::Step Press(const QString& text) {
 
 class QtFileDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { testing_dialogs::EnsureToolkit(); }
+  static void SetUpTestSuite() { rgntest::EnsureToolkit(); }
   void SetUp() override {
     saved_ = std::filesystem::current_path();
     root_ = std::filesystem::temp_directory_path() / ("qtfiledlg-" + std::to_string(::getpid()));

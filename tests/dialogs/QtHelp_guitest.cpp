@@ -21,7 +21,7 @@
 #include "platform/qt/QtHelp.h"
 #include "platform/win32/Help.h"
 #include "platform/win32/UiBackend.h"
-#include "tests/dialogs/GuiToolkit.h"
+#include "tests/support/GuiToolkit.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ QWidget* HelpWindow() {
 
 class QtHelpTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { testing_dialogs::EnsureToolkit(); }
+  static void SetUpTestSuite() { rgntest::EnsureToolkit(); }
   void SetUp() override {
     saved_ = win32::CurrentUi();
     qtk::InstallHelpUi();

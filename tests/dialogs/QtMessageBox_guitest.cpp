@@ -17,13 +17,13 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtWindows.h"
 #include "platform/win32/MessageBoxUi.h"
-#include "tests/dialogs/GuiToolkit.h"
+#include "tests/support/GuiToolkit.h"
 
 namespace {
 
 class QtMessageBoxTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { testing_dialogs::EnsureToolkit(); }
+  static void SetUpTestSuite() { rgntest::EnsureToolkit(); }
   ~QtMessageBoxTest() override {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a box was left open";
   }

@@ -30,13 +30,13 @@
 #include "platform/win32/FontDlg.h"
 #include "platform/win32/PrintDlg.h"
 #include "platform/win32/UiBackend.h"
-#include "tests/dialogs/GuiToolkit.h"
+#include "tests/support/GuiToolkit.h"
 
 namespace {
 
 class QtDialogs : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { testing_dialogs::EnsureToolkit(); }
+  static void SetUpTestSuite() { rgntest::EnsureToolkit(); }
   QtDialogs() : saved_(win32::CurrentUi()) {
     qtk::InstallColorDialogUi();
     qtk::InstallFontDialogUi();

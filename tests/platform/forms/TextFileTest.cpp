@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "tests/support/Errors.h"
@@ -19,8 +20,10 @@ namespace {
 using forms::FileError;
 using forms::FileOp;
 using forms::OpenMode;
+using rgntest::Call;
+using rgntest::Fault;
+using rgntest::FaultPlan;
 using rgntest::ReadAll;
-using rgntest::SeamGuard;
 using rgntest::TempDir;
 using rgntest::WriteAll;
 
@@ -102,35 +105,6 @@ TEST(SequentialOutput, NamesTheFileInUtf8) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"\xe5\xbd\xa2\xf0\x9f\x98\x80.rgp"});
 }
 
-// A write call that takes `allowed` more bytes and then fails with `error`.
-std::size_t g_allowed = 0;
-int g_error = 0;
-ssize_t LimitedWrite(int fd, const void* data, std::size_t size) {
-  if (g_allowed == 0) {
-    errno = g_error;
-    return -1;
-  }
-  std::size_t n = std::min(size, g_allowed);
-  g_allowed -= n;
-  return forms::RealFileSyscalls().write(fd, data, n);
-}
-int FailingFsync(int) {
-  errno = EIO;
-  return -1;
-}
-int FailingRename(const char*, const char*) {
-  errno = EXDEV;
-  return -1;
-}
-int RefusingOpen(const char*, int, mode_t) {
-  errno = EACCES;
-  return -1;
-}
-ssize_t FailingRead(int, void*, std::size_t) {
-  errno = EIO;
-  return -1;
-}
-
 // Writes 100,000 lines over an existing file; the old contents must survive any failure.
 void WriteManyLines(const TempDir& dir) {
   forms::Open(dir.File("keep.rgp"), OpenMode::Output, 1);
@@ -141,37 +115,24 @@ void WriteManyLines(const TempDir& dir) {
 TEST(SequentialOutput, AFailureLeavesTheOldFileAndNoTemporaryFile) {
   struct Case {
     const char* name;
-    void (*arrange)();
+    Fault fault;
     FileOp op;
     int error;
   } cases[] = {
-      {"disk full part-way",
-       [] {
-         g_allowed = 300'000;
-         g_error = ENOSPC;
-         forms::FileSeam().write = LimitedWrite;
-       },
-       FileOp::Write, ENOSPC},
-      {"disk full at the last flush",
-       [] {
-         g_allowed = 999'990;
-         g_error = ENOSPC;
-         forms::FileSeam().write = LimitedWrite;
-       },
-       FileOp::Write, ENOSPC},
-      {"fsync fails", [] { forms::FileSeam().fsync = FailingFsync; }, FileOp::Write, EIO},
-      {"rename fails", [] { forms::FileSeam().rename = FailingRename; }, FileOp::Replace, EXDEV},
-      {"folder refuses a new file", [] { forms::FileSeam().open = RefusingOpen; }, FileOp::Create,
-       EACCES},
+      {"disk full part-way", {Call::Write, ENOSPC, 300'000}, FileOp::Write, ENOSPC},
+      {"disk full at the last flush", {Call::Write, ENOSPC, 999'990}, FileOp::Write, ENOSPC},
+      {"fsync fails", {Call::Fsync, EIO}, FileOp::Write, EIO},
+      {"rename fails", {Call::Rename, EXDEV}, FileOp::Replace, EXDEV},
+      {"folder refuses a new file", {Call::Open, EACCES}, FileOp::Create, EACCES},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     WriteAll(dir.Bytes("keep.rgp"), "old contents\r\n");
     {
-      SeamGuard guard;
-      c.arrange();
+      FaultPlan plan(c.fault);
       FileError e = CaptureError(WriteManyLines, dir);
+      EXPECT_GT(FaultPlan::Strikes(), 0);
       EXPECT_EQ(e.op, c.op);
       EXPECT_EQ(e.error, c.error);
       EXPECT_EQ(e.path, dir.File("keep.rgp"));
@@ -198,19 +159,6 @@ void WriteNewText(const std::u16string& path) {
   forms::Close(1);
 }
 
-// Creating a file beside the target is refused; opening the target itself is not.
-int RefusingNewFiles(const char* path, int flags, mode_t mode) {
-  if (flags & O_EXCL) {
-    errno = EACCES;
-    return -1;
-  }
-  return forms::RealFileSyscalls().open(path, flags, mode);
-}
-int RefusingChown(int, uid_t, gid_t) {
-  errno = EPERM;
-  return -1;
-}
-
 // Which way each kind of target is written, and that every name of it sees the text.
 TEST(KeepingIdentity, EachTargetIsWrittenTheWayThatKeepsWhatTheUserHas) {
   struct Case {
@@ -218,53 +166,55 @@ TEST(KeepingIdentity, EachTargetIsWrittenTheWayThatKeepsWhatTheUserHas) {
     void (*arrange)(const TempDir& dir);  // makes "p.rgp" (and what it needs)
     bool sameInode;                       // written in place rather than replaced
     bool rootOnly;
+    std::optional<Fault> fault;  // in force while the new text is written
   } cases[] = {
       {"a plain file is replaced",
-       [](const TempDir& d) { WriteAll(d.Bytes("p.rgp"), "old contents\r\n"); }, false, false},
+       [](const TempDir& d) { WriteAll(d.Bytes("p.rgp"), "old contents\r\n"); }, false, false,
+       std::nullopt},
       {"a file with a second hard link is written in place",
        [](const TempDir& d) {
          WriteAll(d.Bytes("p.rgp"), "old contents, longer than the new\r\n");
          ASSERT_EQ(link(d.Bytes("p.rgp").c_str(), d.Bytes("other.rgp").c_str()), 0);
        },
-       true, false},
+       true, false, std::nullopt},
       {"a writable file in a folder that takes no new file is written in place",
-       [](const TempDir& d) {
-         WriteAll(d.Bytes("p.rgp"), "old contents\r\n");
-         forms::FileSeam().open = RefusingNewFiles;
-       },
-       true, false},
+       [](const TempDir& d) { WriteAll(d.Bytes("p.rgp"), "old contents\r\n"); }, true, false,
+       Fault{Call::CreateNew, EACCES}},
       {"a file whose owner cannot be given to a new file is written in place",
        [](const TempDir& d) {
          WriteAll(d.Bytes("p.rgp"), "old contents\r\n");
          ASSERT_EQ(chown(d.Bytes("p.rgp").c_str(), 4242, 4343), 0);
-         forms::FileSeam().fchown = RefusingChown;
        },
-       true, true},
+       true, true, Fault{Call::Fchown, EPERM}},
       {"another owner that can be kept: replaced, owner kept",
        [](const TempDir& d) {
          WriteAll(d.Bytes("p.rgp"), "old contents\r\n");
          ASSERT_EQ(chown(d.Bytes("p.rgp").c_str(), 4242, 4343), 0);
        },
-       false, true},
+       false, true, std::nullopt},
       {"a link to a file with two names writes the file in place",
        [](const TempDir& d) {
          WriteAll(d.Bytes("real.rgp"), "old\r\n");
          ASSERT_EQ(link(d.Bytes("real.rgp").c_str(), d.Bytes("other.rgp").c_str()), 0);
          ASSERT_EQ(symlink("real.rgp", d.Bytes("p.rgp").c_str()), 0);
        },
-       true, false},
+       true, false, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.rootOnly && geteuid() != 0) continue;  // only root can give files away
     TempDir dir;
     struct stat before {};
+    c.arrange(dir);
+    ASSERT_EQ(stat(dir.Bytes("p.rgp").c_str(), &before), 0);
+    ASSERT_EQ(chmod(dir.Bytes("p.rgp").c_str(), 0640), 0);
     {
-      SeamGuard guard;
-      c.arrange(dir);
-      ASSERT_EQ(stat(dir.Bytes("p.rgp").c_str(), &before), 0);
-      ASSERT_EQ(chmod(dir.Bytes("p.rgp").c_str(), 0640), 0);
+      std::optional<FaultPlan> plan;
+      if (c.fault) plan.emplace(*c.fault);
       WriteNewText(dir.File("p.rgp"));
+      if (c.fault) {
+        EXPECT_GT(FaultPlan::Strikes(), 0);
+      }
     }
     struct stat after {};
     ASSERT_EQ(stat(dir.Bytes("p.rgp").c_str(), &after), 0);
@@ -298,10 +248,7 @@ TEST(KeepingIdentity, ADanglingLinkCreatesItsTarget) {
   EXPECT_FILE_ERROR(WriteNewText(dir.File("sub/lost.rgp")), FileOp::Create, ENOENT);
   // A failed write behind a dangling link leaves the link dangling as before.
   {
-    SeamGuard guard;
-    g_allowed = 2;
-    g_error = ENOSPC;
-    forms::FileSeam().write = LimitedWrite;
+    FaultPlan plan({Call::Write, ENOSPC, 2});
     ASSERT_EQ(symlink("sub/second.rgp", dir.Bytes("q.rgp").c_str()), 0);
     EXPECT_THROW(WriteNewText(dir.File("q.rgp")), FileError);
   }
@@ -310,56 +257,21 @@ TEST(KeepingIdentity, ADanglingLinkCreatesItsTarget) {
   EXPECT_EQ(forms::FreeFile(), 1);
 }
 
-int g_fallocateError = 0;
-int FailingFallocate(int, int, off_t, off_t) {
-  errno = g_fallocateError;
-  return -1;
-}
-int FailingFtruncate(int, off_t) {
-  errno = EIO;
-  return -1;
-}
-
 // Written in place (a file with two names): a full disk or quota is found while the
 // reservation is made, before a byte of the old text changes; a file system without
 // reservations still gets the whole text.
 TEST(KeepingIdentity, InPlaceReservesTheRoomBeforeTouchingTheOldText) {
   struct Case {
     const char* name;
-    void (*arrange)();
+    int fallocateError;
     std::string old;
     int error;  // 0: written
   } cases[] = {
-      {"disk full",
-       [] {
-         g_fallocateError = ENOSPC;
-         forms::FileSeam().fallocate = FailingFallocate;
-       },
-       "old\r\n", ENOSPC},
-      {"quota used up",
-       [] {
-         g_fallocateError = EDQUOT;
-         forms::FileSeam().fallocate = FailingFallocate;
-       },
-       std::string(10, 'o'), EDQUOT},
-      {"device error while reserving",
-       [] {
-         g_fallocateError = EIO;
-         forms::FileSeam().fallocate = FailingFallocate;
-       },
-       "old\r\n", EIO},
-      {"no reservations, longer text",
-       [] {
-         g_fallocateError = EOPNOTSUPP;
-         forms::FileSeam().fallocate = FailingFallocate;
-       },
-       "old\r\n", 0},
-      {"no reservations, shorter text",
-       [] {
-         g_fallocateError = EOPNOTSUPP;
-         forms::FileSeam().fallocate = FailingFallocate;
-       },
-       std::string(2'000'000, 'o'), 0},
+      {"disk full", ENOSPC, "old\r\n", ENOSPC},
+      {"quota used up", EDQUOT, std::string(10, 'o'), EDQUOT},
+      {"device error while reserving", EIO, "old\r\n", EIO},
+      {"no reservations, longer text", EOPNOTSUPP, "old\r\n", 0},
+      {"no reservations, shorter text", EOPNOTSUPP, std::string(2'000'000, 'o'), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -368,8 +280,7 @@ TEST(KeepingIdentity, InPlaceReservesTheRoomBeforeTouchingTheOldText) {
     ASSERT_EQ(link(dir.Bytes("keep.rgp").c_str(), dir.Bytes("other.rgp").c_str()), 0);
     const ino_t inode = StatOf(dir.Bytes("keep.rgp")).st_ino;
     {
-      SeamGuard guard;
-      c.arrange();
+      FaultPlan plan({Call::Fallocate, c.fallocateError});
       if (c.error == 0) {
         WriteManyLines(dir);
       } else {
@@ -377,6 +288,7 @@ TEST(KeepingIdentity, InPlaceReservesTheRoomBeforeTouchingTheOldText) {
         EXPECT_EQ(e.op, FileOp::Write);
         EXPECT_EQ(e.error, c.error);
       }
+      EXPECT_EQ(FaultPlan::Strikes(), 1);
     }
     std::string expected = c.old;
     if (c.error == 0) {
@@ -396,30 +308,22 @@ TEST(KeepingIdentity, InPlaceReservesTheRoomBeforeTouchingTheOldText) {
 TEST(KeepingIdentity, InPlaceFailuresAfterTheReservationAreReported) {
   struct Case {
     const char* name;
-    void (*arrange)();
-    int error;
+    Fault fault;
   } cases[] = {
-      {"device error while writing",
-       [] {
-         g_allowed = 1000;
-         g_error = EIO;
-         forms::FileSeam().write = LimitedWrite;
-       },
-       EIO},
-      {"cutting off the old rest fails", [] { forms::FileSeam().ftruncate = FailingFtruncate; },
-       EIO},
-      {"sync fails", [] { forms::FileSeam().fsync = FailingFsync; }, EIO},
+      {"device error while writing", {Call::Write, EIO, 1000}},
+      {"cutting off the old rest fails", {Call::Ftruncate, EIO}},
+      {"sync fails", {Call::Fsync, EIO}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     WriteAll(dir.Bytes("keep.rgp"), std::string(2'000'000, 'o'));
     ASSERT_EQ(link(dir.Bytes("keep.rgp").c_str(), dir.Bytes("other.rgp").c_str()), 0);
-    SeamGuard guard;
-    c.arrange();
+    FaultPlan plan(c.fault);
     FileError e = CaptureError(WriteManyLines, dir);
+    EXPECT_GT(FaultPlan::Strikes(), 0);
     EXPECT_EQ(e.op, FileOp::Write);
-    EXPECT_EQ(e.error, c.error);
+    EXPECT_EQ(e.error, c.fault.error);
     EXPECT_EQ(forms::FreeFile(), 1);
   }
 }
@@ -427,10 +331,7 @@ TEST(KeepingIdentity, InPlaceFailuresAfterTheReservationAreReported) {
 TEST(SequentialOutput, AFailedNewFileLeavesNothing) {
   TempDir dir;
   {
-    SeamGuard guard;
-    g_allowed = 1000;
-    g_error = ENOSPC;
-    forms::FileSeam().write = LimitedWrite;
+    FaultPlan plan({Call::Write, ENOSPC, 1000});
     EXPECT_THROW(WriteManyLines(dir), FileError);
   }
   EXPECT_TRUE(dir.Names().empty());
@@ -531,8 +432,7 @@ TEST(SequentialInput, MissingFileFolderAndReadFailureAreFileErrors) {
     EXPECT_FILE_ERROR(forms::Open(c.path, OpenMode::Input, 1), c.op, c.error);
     EXPECT_EQ(forms::FreeFile(), 1);
   }
-  SeamGuard guard;
-  forms::FileSeam().read = FailingRead;
+  FaultPlan plan({Call::Read, EIO});
   forms::Open(dir.File("in"), OpenMode::Input, 1);
   EXPECT_FILE_ERROR(forms::Eof(1), FileOp::Read, EIO);
   forms::Close(1);
