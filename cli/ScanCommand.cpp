@@ -160,7 +160,7 @@ int RunScan(const ScanRequest& request, const Platform& platform) {
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   // A bitmap counts as done once its project file is in place or has failed.
-  forms::OutputBatch batch([&](std::size_t, std::exception_ptr error) {
+  forms::OutputBatch batch([&](std::size_t, const std::exception_ptr& error) {
     if (error) {
       failed = true;
       progress.Fail(FailureText(error));

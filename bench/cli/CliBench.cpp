@@ -278,7 +278,7 @@ void BM_CeilingIo(benchmark::State& state) {
     std::atomic<bool> ok{true};
     const auto name = [&](std::size_t i) { return out / ("f" + std::to_string(i) + ".rgp"); };
     if (way == 1) {
-      forms::OutputBatch batch([&](std::size_t, std::exception_ptr e) {
+      forms::OutputBatch batch([&](std::size_t, const std::exception_ptr& e) {
         if (e) ok = false;
       });
       Parallel(JobsOf(state), 2000,

@@ -36,7 +36,7 @@ struct Outcome {
 class Outcomes {
  public:
   forms::OutputBatch::Done Recorder() {
-    return [this](std::size_t index, std::exception_ptr e) {
+    return [this](std::size_t index, const std::exception_ptr& e) {
       std::lock_guard lock(mutex_);
       Outcome& o = by_[index];
       EXPECT_FALSE(o.reported) << "index " << index << " reported twice";
