@@ -15,14 +15,14 @@
 #include "examples/dialogdemo/DemoReport.h"
 #include "platform/win32/CodePage.h"
 #include "tests/dialogs/ScriptedCommonDialogs.h"
-#include "tests/dialogs/ScriptedFileDialog.h"
 #include "tests/platform/qt/ToolkitEnvironment.h"
+#include "tests/support/ScriptedFileDialog.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 namespace {
 
+using rgntest::ScriptedFileDialog;
 using testing_dialogs::ScriptedColorDialog;
-using testing_dialogs::ScriptedFileDialog;
 using testing_dialogs::ScriptedPrintDialog;
 
 std::string Utf8(const std::u16string& s) { return QString::fromStdU16String(s).toStdString(); }

@@ -12,10 +12,10 @@
 
 #include "platform/forms/Picture.h"
 #include "platform/forms/PictureError.h"
-#include "tests/dialogs/ScriptedFileDialog.h"
 #include "tests/hardening/AppFixture.h"
 #include "tests/hardening/Watchdog.h"
 #include "tests/support/AsciiBitmap.h"
+#include "tests/support/ScriptedFileDialog.h"
 
 namespace hardening {
 namespace {
@@ -104,7 +104,7 @@ class BitmapFault : public AppFaultTest {
   }
   // Chooses `bitmap` with the browse button, as the user does.
   void Browse(const fs::path& bitmap) {
-    testing_dialogs::ScriptedFileDialog files;
+    rgntest::ScriptedFileDialog files;
     win32::ScopedUi ui = files.Install();
     files.Confirm({U16(bitmap)});
     form.Command2.PerformClick();

@@ -9,13 +9,13 @@
 #include "platform/win32/CodePage.h"
 #include "platform/win32/CommDlgError.h"
 #include "platform/win32/FileDlg.h"
-#include "tests/dialogs/CodePageGuard.h"
-#include "tests/dialogs/ScriptedFileDialog.h"
+#include "tests/support/CodePageGuard.h"
 #include "tests/support/GuiToolkit.h"
+#include "tests/support/ScriptedFileDialog.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 using namespace std::literals;
-using testing_dialogs::ScriptedFileDialog;
+using rgntest::ScriptedFileDialog;
 
 namespace {
 
@@ -36,7 +36,7 @@ class BrowseTest : public ::testing::Test {
 
   std::u16string U16(const std::filesystem::path& p) { return p.u16string(); }
 
-  testing_dialogs::CodePageGuard cp{65001};
+  rgntest::CodePageGuard cp{65001};
   ScriptedFileDialog dialog;
   win32::ScopedUi ui = dialog.Install();
   rgntest::ScriptedMessageBox boxes;

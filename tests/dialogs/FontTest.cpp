@@ -8,11 +8,11 @@
 #include "platform/win32/CommDlgError.h"
 #include "platform/win32/FontDlg.h"
 #include "platform/win32/GlobalMemory.h"
-#include "tests/dialogs/CodePageGuard.h"
 #include "tests/dialogs/OwnerFormFixture.h"
 #include "tests/dialogs/ScriptedCommonDialogs.h"
+#include "tests/support/CodePageGuard.h"
 
-using testing_dialogs::CodePageGuard;
+using rgntest::CodePageGuard;
 using testing_dialogs::ScriptedFontDialog;
 using testing_dialogs::ThrowsDialogError;
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/Help.h"
-#include "tests/dialogs/CodePageGuard.h"
 #include "tests/dialogs/OwnerFormFixture.h"
 #include "tests/dialogs/ScriptedCommonDialogs.h"
+#include "tests/support/CodePageGuard.h"
 
-using testing_dialogs::CodePageGuard;
+using rgntest::CodePageGuard;
 using testing_dialogs::ScriptedHelp;
 using testing_dialogs::ThrowsDialogError;
 

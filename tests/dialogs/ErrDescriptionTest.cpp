@@ -10,7 +10,7 @@
 #include "platform/win32/FontDlg.h"
 #include "tests/dialogs/OwnerFormFixture.h"
 #include "tests/dialogs/ScriptedCommonDialogs.h"
-#include "tests/dialogs/ScriptedFileDialog.h"
+#include "tests/support/ScriptedFileDialog.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct ErrCase {
 class FailedDialog : public testing_dialogs::OwnerFormTest,
                      public ::testing::WithParamInterface<ErrCase> {
  protected:
-  testing_dialogs::ScriptedFileDialog file;
+  rgntest::ScriptedFileDialog file;
   testing_dialogs::ScriptedColorDialog color;
   testing_dialogs::ScriptedFontDialog font;
   testing_dialogs::ScriptedPrintDialog print;

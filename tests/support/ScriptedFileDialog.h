@@ -12,7 +12,7 @@
 #include "platform/win32/FileDialogUi.h"
 #include "platform/win32/UiBackend.h"
 
-namespace testing_dialogs {
+namespace rgntest {
 
 struct ShownFileDialog {
   win32::FileDialogRequest request;       // its record pointer is cleared
@@ -74,4 +74,4 @@ class ScriptedFileDialog : public win32::FileDialogUi {
   }
 };
 
-}  // namespace testing_dialogs
+}  // namespace rgntest

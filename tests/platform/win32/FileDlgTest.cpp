@@ -9,12 +9,12 @@
 #include <string>
 
 #include "platform/win32/CommDlgError.h"
-#include "tests/dialogs/CodePageGuard.h"
-#include "tests/dialogs/ScriptedFileDialog.h"
+#include "tests/support/CodePageGuard.h"
+#include "tests/support/ScriptedFileDialog.h"
 
 using namespace std::literals;
-using testing_dialogs::CodePageGuard;
-using testing_dialogs::ScriptedFileDialog;
+using rgntest::CodePageGuard;
+using rgntest::ScriptedFileDialog;
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "tests/dialogs/CodePageGuard.h"
+#include "tests/support/CodePageGuard.h"
 
 using namespace std::literals;
-using testing_dialogs::CodePageGuard;
+using rgntest::CodePageGuard;
 
 namespace {
 

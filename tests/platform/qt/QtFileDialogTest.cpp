@@ -27,7 +27,7 @@
 #include "dialogs/cCommonDlg.h"
 #include "platform/forms/Form.h"
 #include "platform/win32/FileDlg.h"
-#include "tests/dialogs/CodePageGuard.h"
+#include "tests/support/CodePageGuard.h"
 #include "tests/support/GuiToolkit.h"
 
 using namespace std::literals;
@@ -198,7 +198,7 @@ class QtFileDialogTest : public ::testing::Test {
   }
   std::u16string In(const char* name) { return (root_ / name).u16string(); }
 
-  testing_dialogs::CodePageGuard cp{65001};
+  rgntest::CodePageGuard cp{65001};
   std::unique_ptr<forms::Form> owner;
   cCommonDlg dlg;
   std::filesystem::path saved_, root_;

@@ -3,7 +3,7 @@
 
 #include "tests/dialogs/OwnerFormFixture.h"
 #include "tests/dialogs/ScriptedCommonDialogs.h"
-#include "tests/dialogs/ScriptedFileDialog.h"
+#include "tests/support/ScriptedFileDialog.h"
 
 using testing_dialogs::ThrowsDialogError;
 
@@ -11,7 +11,7 @@ namespace {
 
 class ActionSet : public testing_dialogs::OwnerFormTest {
  protected:
-  testing_dialogs::ScriptedFileDialog files;
+  rgntest::ScriptedFileDialog files;
   testing_dialogs::ScriptedColorDialog colors;
   testing_dialogs::ScriptedFontDialog fonts;
   testing_dialogs::ScriptedPrintDialog printers;

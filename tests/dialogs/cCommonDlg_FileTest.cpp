@@ -11,13 +11,13 @@
 #include "platform/forms/Form.h"
 #include "platform/win32/CommDlgError.h"
 #include "platform/win32/FileDlg.h"
-#include "tests/dialogs/CodePageGuard.h"
-#include "tests/dialogs/ScriptedFileDialog.h"
+#include "tests/support/CodePageGuard.h"
+#include "tests/support/ScriptedFileDialog.h"
 
 using namespace std::literals;
-using testing_dialogs::CodePageGuard;
-using testing_dialogs::ScriptedFileDialog;
-using testing_dialogs::ShownFileDialog;
+using rgntest::CodePageGuard;
+using rgntest::ScriptedFileDialog;
+using rgntest::ShownFileDialog;
 
 namespace {
 

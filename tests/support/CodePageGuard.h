@@ -4,7 +4,7 @@
 
 #include "platform/win32/CodePage.h"
 
-namespace testing_dialogs {
+namespace rgntest {
 
 class CodePageGuard {
  public:
@@ -19,4 +19,4 @@ class CodePageGuard {
   win32::UINT saved_;
 };
 
-}  // namespace testing_dialogs
+}  // namespace rgntest
