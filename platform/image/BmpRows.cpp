@@ -39,7 +39,7 @@ void Indexed(const std::uint8_t* row, std::uint32_t* out, std::int32_t width, in
   const unsigned mask = (1u << bits) - 1;
   for (std::int32_t x = 0; x < width; ++x) {
     const int shift = 8 - bits * (x % perByte + 1);  // the first pixel in the high bits
-    out[x] = palette[(row[x / perByte] >> shift) & mask];
+    out[x] = palette[(unsigned{row[x / perByte]} >> shift) & mask];
   }
 }
 
