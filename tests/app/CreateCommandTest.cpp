@@ -22,6 +22,7 @@
 #include "platform/forms/FileSeam.h"
 #include "platform/qt/QtWindows.h"
 #include "platform/win32/MessageBoxUi.h"
+#include "tests/app/AppFixture.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/AsciiBitmap.h"
 #include "tests/support/FaultSeam.h"
@@ -38,12 +39,8 @@ using apptest::WriteFile;
 
 // Rows 1..2, columns 1..5: white black black white red / all black. Row 0 and
 // column 0 are black too, and must not count.
-const rgntest::AsciiRows kWorkedExample = {
-    "######",
-    "#.##.r",
-    "######",
-};
-const std::string kWorkedExampleRgp = " 2; 1; 2\r\n 5; 1; 1\r\n 1; 2; 5\r\n";
+const rgntest::AsciiRows& kWorkedExample = apptest::kExampleArt;
+const std::string& kWorkedExampleRgp = apptest::kExampleRgp;
 
 // What the command showed at the moment of its one message pass.
 struct DuringScan {
@@ -55,19 +52,8 @@ struct DuringScan {
   QImage shown;  // the progress window's client area as painted
 };
 
-class CreateCommandTest : public ::testing::Test {
+class CreateCommandTest : public apptest::AppFixture {
  protected:
-  static void SetUpTestSuite() { apptest::EnsureToolkit(); }
-
-  void SetUp() override {
-    form.Show();
-    messages.onShow = [this](const rgntest::ScriptedMessageBox::Box&) {
-      pointerAtMessage.push_back(form.MousePointer());
-      progressVisibleAtMessage.push_back(form.LoadedProgressWindow() != nullptr &&
-                                         forms::IsTrue(form.LoadedProgressWindow()->Visible()));
-    };
-  }
-
   // Clicks 作成開始 and records what the scan's message pass shows; `alsoDuringScan`
   // runs there too.
   DuringScan ClickCreate(std::function<void()> alsoDuringScan = {}) {
@@ -91,47 +77,9 @@ class CreateCommandTest : public ::testing::Test {
       if (alsoDuringScan) alsoDuringScan();
     });
     sampler.start(0);
-    form.Command3.PerformClick();
+    Click();
     return seen;
   }
-
-  void Fill(const fs::path& project, const fs::path& bitmap) {
-    form.Text1.Text(U16(project));
-    form.Text2.Text(U16(bitmap));
-  }
-
-  // Exactly one message was shown, with the error icon, OK only and the caption;
-  // the default pointer was back when it showed and the progress window was gone.
-  void ExpectOneError() {
-    ASSERT_EQ(messages.boxes().size(), 1u);
-    const auto& box = messages.boxes()[0];
-    EXPECT_EQ(box.caption, app::kCaption);
-    EXPECT_EQ(box.style, win32::MB_OK | win32::MB_ICONERROR);
-    EXPECT_EQ(pointerAtMessage[0], forms::MousePointerKind::Default);
-    EXPECT_FALSE(progressVisibleAtMessage[0]);
-    EXPECT_EQ(form.MousePointer(), forms::MousePointerKind::Default);
-  }
-
-  void ExpectFinished() {
-    ASSERT_EQ(messages.boxes().size(), 1u);
-    const auto& box = messages.boxes()[0];
-    EXPECT_EQ(box.text, app::kFinished);
-    EXPECT_EQ(box.caption, app::kCaption);
-    EXPECT_EQ(box.style, win32::MB_OK | win32::MB_ICONINFORMATION);
-    EXPECT_EQ(pointerAtMessage[0], forms::MousePointerKind::Default);
-    EXPECT_FALSE(progressVisibleAtMessage[0]);
-  }
-
-  std::string MessageText() const {
-    return messages.boxes().empty() ? std::string() : Utf8(messages.boxes()[0].text);
-  }
-
-  rgntest::LeakGuard leaks;  // made before the form, checked after it is gone
-  app::MainForm form;
-  rgntest::ScriptedMessageBox messages;
-  std::vector<forms::MousePointerKind> pointerAtMessage;
-  std::vector<bool> progressVisibleAtMessage;
-  apptest::TempDir dir;
 };
 
 TEST_F(CreateCommandTest, WritesTheRunsByteForByte) {
@@ -180,9 +128,7 @@ TEST_F(CreateCommandTest, NoShapeGivesAnEmptyFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    messages.clear();
-    pointerAtMessage.clear();
-    progressVisibleAtMessage.clear();
+    ClearMessages();
     WriteFile(dir / "e.rgp", "old contents\r\n");
     rgntest::WriteAsciiBitmap(dir / "e.bmp", c.rows);
     Fill(dir / "e.rgp", dir / "e.bmp");
@@ -219,9 +165,7 @@ TEST_F(CreateCommandTest, EmptyFieldGivesOneMissingInputMessage) {
   } cases[] = {{"Text1 empty", false, true}, {"Text2 empty", true, false}, {"both", false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    messages.clear();
-    pointerAtMessage.clear();
-    progressVisibleAtMessage.clear();
+    ClearMessages();
     form.Text1.Text(c.project ? U16(dir / "m.rgp") : u"");
     form.Text2.Text(c.bitmap ? U16(dir / "a.bmp") : u"");
     const DuringScan seen = ClickCreate();
@@ -264,21 +208,17 @@ TEST_F(CreateCommandTest, BitmapThatCannotBeLoaded) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    messages.clear();
-    pointerAtMessage.clear();
-    progressVisibleAtMessage.clear();
+    ClearMessages();
     WriteFile(dir / "keep.rgp", "old\r\n");
     Fill(dir / "keep.rgp", dir / c.file);
     ClickCreate();
     ExpectOneError();
-    EXPECT_NE(MessageText().find((dir / c.file).string()), std::string::npos) << MessageText();
-    EXPECT_NE(MessageText().find(c.says), std::string::npos) << MessageText();
+    EXPECT_NE(LastMessage().find((dir / c.file).string()), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find(c.says), std::string::npos) << LastMessage();
     EXPECT_EQ(ReadFile(dir / "keep.rgp"), "old\r\n");
   }
   // Still usable.
-  messages.clear();
-  pointerAtMessage.clear();
-  progressVisibleAtMessage.clear();
+  ClearMessages();
   Fill(dir / "keep.rgp", dir / "good.bmp");
   ClickCreate();
   ExpectFinished();
@@ -303,9 +243,7 @@ TEST_F(CreateCommandTest, ProjectFileThatCannotBeWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    messages.clear();
-    pointerAtMessage.clear();
-    progressVisibleAtMessage.clear();
+    ClearMessages();
     if (c.fail) WriteFile(c.project, "old\r\n");
     Fill(c.project, dir / "a.bmp");
     {
@@ -314,7 +252,7 @@ TEST_F(CreateCommandTest, ProjectFileThatCannotBeWritten) {
       ClickCreate();
     }
     ExpectOneError();
-    EXPECT_NE(MessageText().find(c.project.string()), std::string::npos) << MessageText();
+    EXPECT_NE(LastMessage().find(c.project.string()), std::string::npos) << LastMessage();
     if (c.fail) {
       EXPECT_EQ(ReadFile(c.project), "old\r\n");
     }
@@ -358,15 +296,13 @@ TEST_F(CreateCommandTest, TableLimit) {
   const std::string fits = ReadFile(dir / "fits.rgp");
   EXPECT_EQ(fits.substr(0, 15), " 1; 1; 1000\r\n 1");
 
-  messages.clear();
-  pointerAtMessage.clear();
-  progressVisibleAtMessage.clear();
+  ClearMessages();
   rgntest::WriteAsciiBitmap(dir / "big.bmp", BlackRows(1002, 1002));
   Fill(dir / "fits.rgp", dir / "big.bmp");
   ClickCreate();
   ExpectOneError();
-  EXPECT_NE(MessageText().find((dir / "big.bmp").string()), std::string::npos);
-  EXPECT_NE(MessageText().find("1,000,000"), std::string::npos) << MessageText();
+  EXPECT_NE(LastMessage().find((dir / "big.bmp").string()), std::string::npos);
+  EXPECT_NE(LastMessage().find("1,000,000"), std::string::npos) << LastMessage();
   EXPECT_EQ(ReadFile(dir / "fits.rgp"), fits);
   EXPECT_EQ(form.PixelsInUse(), 0);
   EXPECT_EQ(form.RunsInUse(), 0);
@@ -386,9 +322,7 @@ TEST_F(CreateCommandTest, ClickDuringTheScanIsIgnored) {
   ExpectFinished();
   EXPECT_EQ(ReadFile(dir / "a.rgp"), kWorkedExampleRgp);
   // And the next click after the command has ended runs again.
-  messages.clear();
-  pointerAtMessage.clear();
-  progressVisibleAtMessage.clear();
+  ClearMessages();
   ClickCreate();
   ExpectFinished();
 }
