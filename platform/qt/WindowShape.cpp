@@ -112,8 +112,11 @@ class ShapeKeeper : public QObject {
     MaskControls();
     SetX11(reshape);
   }
+  ~ShapeKeeper() override { x11::DropMapExposures(std::uint32_t(sentTo_), false); }
+
   void Clear() {
     FormWindow& w = *window_;
+    x11::DropMapExposures(std::uint32_t(sentTo_), false);
     sentTo_ = 0;
     w.clearShape();
     w.client()->clearMask();
@@ -171,6 +174,8 @@ class ShapeKeeper : public QObject {
     }
     x11::SetShape(id, device);
     w.setShapeRatio(ratio);
+    if (sentTo_ != id) x11::DropMapExposures(std::uint32_t(sentTo_), false);
+    x11::DropMapExposures(id, true);
     sentTo_ = id;
   }
 

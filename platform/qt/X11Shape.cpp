@@ -1,10 +1,13 @@
 #include "platform/qt/X11Shape.h"
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <xcb/shape.h>
@@ -106,6 +109,60 @@ void ClearShape(std::uint32_t window) {
 
 namespace {
 
+// An Expose event carries the sequence number of the last request of ours the server had
+// handled when it made the event. One with the map notice's number was made by the same
+// map, before the server saw any request sent since, among them the put of the whole
+// window that Qt makes on the map notice: that put covers it.
+class MapExposures : public QAbstractNativeEventFilter {
+ public:
+  static MapExposures& Get() {
+    static MapExposures* filter = [] {
+      auto* f = new MapExposures;
+      qGuiApp->installNativeEventFilter(f);
+      return f;
+    }();
+    return *filter;
+  }
+  void Watch(xcb_window_t window, bool on) {
+    if (on) {
+      windows_.emplace(window, Map{});
+    } else {
+      windows_.erase(window);
+    }
+  }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (windows_.empty() || type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+      case XCB_MAP_NOTIFY: {
+        const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+        const auto it = windows_.find(map->window);
+        if (it != windows_.end() && map->event == map->window) it->second = {true, map->sequence};
+        return false;
+      }
+      case XCB_EXPOSE: {
+        const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+        const auto it = windows_.find(expose->window);
+        if (it == windows_.end() || !it->second.pending) return false;
+        if (it->second.sequence != expose->sequence) {
+          it->second.pending = false;
+          return false;
+        }
+        if (expose->count == 0) it->second.pending = false;
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+ private:
+  struct Map {
+    bool pending = false;        // mapped, its exposures may still come
+    std::uint16_t sequence = 0;  // of the map notice
+  };
+  std::unordered_map<xcb_window_t, Map> windows_;
+};
+
 xcb_atom_t Atom(xcb_connection_t* c, const std::string& name) {
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
       c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.c_str()), nullptr);
@@ -137,6 +194,10 @@ bool SelectionOwned(xcb_connection_t* c, const std::string& selection) {
 }
 
 }  // namespace
+
+void DropMapExposures(std::uint32_t window, bool on) {
+  if (Connection() && window != 0) MapExposures::Get().Watch(window, on);
+}
 
 bool WindowManagerRunning() {
   xcb_connection_t* c = Connection();

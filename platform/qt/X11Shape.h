@@ -17,6 +17,10 @@ void SetShape(std::uint32_t window, std::span<const QRect> rects);
 void AddToBoundingShape(std::uint32_t window, std::span<const QRect> rects);
 // Gives the window back its plain rectangle.
 void ClearShape(std::uint32_t window);
+// With `on`, the Expose events that mapping `window` brings are dropped: Qt paints and
+// puts the whole window on the map notice anyway, and each put through a shape of tens
+// of thousands of rectangles costs the server milliseconds. Later exposures pass.
+void DropMapExposures(std::uint32_t window, bool on);
 // True when a compositing manager owns the screen (an X compositor, or the window
 // manager of a Wayland compositor's X server): it shows the window's pixels by alpha.
 bool CompositorRunning();
