@@ -84,17 +84,16 @@ void QtFormPeer::Show() {
   hiddenAt_.reset();
   const bool raise = QGuiApplication::platformName() != QLatin1String("offscreen");
   const bool wasVisible = window_->isVisible();
-  // Raised while still hidden: restacking a shown window makes the X server work out
-  // its clip again, which for a shape of tens of thousands of rectangles costs as much
-  // as showing it. Without a window manager that is all it takes; a window manager
-  // stacks what it maps itself and is asked again once the window is shown. Not under
-  // weston: it answers the restack of a window not yet mapped by moving it to its frame
-  // margin (32,32), and may then map it there.
-  if (raise && !wasVisible && !x11::WestonWindowManager()) window_->raise();
+  const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+  const bool manager = onX && x11::WindowManagerRunning();
+  // Without a window manager a hidden window is raised before it is shown: restacking a
+  // shown window makes the X server work out its clip again, which for a shape of tens
+  // of thousands of rectangles costs as much as showing it. A window manager stacks
+  // what it maps itself (weston even moves a window restacked before its map, to its
+  // frame margin) and is asked once the window is shown.
+  if (raise && !wasVisible && onX && !manager) window_->raise();
   window_->show();
-  if (raise && (wasVisible || QGuiApplication::platformName() != QLatin1String("xcb") ||
-                x11::WindowManagerRunning()))
-    window_->raise();
+  if (raise && (wasVisible || !onX || manager)) window_->raise();
   window_->activateWindow();
 }
 
