@@ -97,33 +97,55 @@ class DesktopE2e : public MainWindowTest {
   // Clicks テスト表示. Where clicks go by whole windows, a preview shown over the main
   // window takes them even on its transparent pixels; so first a click on a part of the
   // main window it leaves free (the caption, an empty edge) brings the main window to
-  // the front, as a person would. Skips the test when the preview hides all of it.
-  void ClickTestDisplay(WindowId preview = 0) {
-    if (preview != 0 && desk.caption > 0) {
+  // the front, as a person would. Returns whether it did; when the preview hides all of
+  // the main window it clicks nothing and says so in `covered`.
+  bool ClickTestDisplay(WindowId preview = 0, std::string* covered = nullptr) {
+    const bool raise = preview != 0 && desk.caption > 0;
+    if (raise) {
       const std::optional<QPoint> free = FreePointOfMain(preview);
       if (!free) {
         const Geometry m = WindowGeometry(main), p = WindowGeometry(preview);
-        GTEST_SKIP() << desk.name << " placed the preview (" << p.x << "," << p.y << " " << p.width
-                     << "x" << p.height << ") over the whole main window (" << m.x << "," << m.y
-                     << " " << m.width << "x" << m.height << ")";
+        if (covered)
+          *covered = desk.name + " placed the preview (" + std::to_string(p.x) + "," +
+                     std::to_string(p.y) + ") over the whole main window (" + std::to_string(m.x) +
+                     "," + std::to_string(m.y) + ")";
+        return false;
       }
       ClickAt(main, free->x(), free->y());
       std::this_thread::sleep_for(300ms);
     }
     ClickAt(main, Dev(kCommand4X), Dev(kCommand4Y));
+    return raise;
   }
 
-  // A point of the main window (in its window coordinates) that the preview and its
-  // shadow leave free and where a click does nothing but raise it.
+  // Brings the preview back over the main window by a click on one of its transparent
+  // pixels (away from the ring) the main window leaves free: it takes the click, and
+  // hides only on a click on its shape.
+  void RaisePreview(WindowId preview) {
+    const QRect mainFrame = FrameRect(main);
+    const Geometry p = WindowGeometry(preview);
+    for (const QPoint& b :
+         {QPoint(20, 20), QPoint(480, 20), QPoint(20, 360), QPoint(250, 20), QPoint(20, 190)}) {
+      const int x = Dev(kClientDx + b.x()), y = Dev(kClientDy + b.y());
+      if (mainFrame.contains(p.x + x, p.y + y)) continue;
+      ClickAt(preview, x, y);
+      std::this_thread::sleep_for(300ms);
+      return;
+    }
+  }
+
+  // A point of the main window (in its window coordinates) that the preview leaves
+  // free and where a click does nothing but raise it (caption, empty edges).
   std::optional<QPoint> FreePointOfMain(WindowId preview) {
     const Geometry m = WindowGeometry(main), p = WindowGeometry(preview);
-    const QRect cover = QRect(p.x, p.y, p.width, p.height)
-                            .adjusted(-desk.shadow, -desk.shadow, desk.shadow, desk.shadow);
+    // (weston takes no clicks on the shadow it draws around a frameless window)
+    const QRect cover(p.x, p.y, p.width, p.height);
     std::vector<QPoint> points;
     for (int i = 1; i < 8; ++i) {
       points.emplace_back(m.width * i / 8, -desk.caption / 2);  // the caption
       points.emplace_back(2, m.height * i / 8);                 // the empty left edge
       points.emplace_back(m.width - 3, m.height * i / 8);       // the empty right edge
+      points.emplace_back(m.width * i / 8, m.height - 2);       // the empty bottom edge
     }
     for (const QPoint& at : points)
       if (!cover.contains(m.x + at.x(), m.y + at.y())) return at;
@@ -306,8 +328,14 @@ TEST_F(DesktopE2e, ShownPreviewReshapes) {
   const Geometry g = WindowGeometry(preview);
   const auto ring = Ring();
   rgntest::WriteAsciiBitmap(dir / "shape.bmp", ring, Legend());
-  ClickTestDisplay(preview);
-  if (IsSkipped()) return;
+  std::string covered;
+  const bool raisedMain = ClickTestDisplay(preview, &covered);
+  if (!covered.empty()) GTEST_SKIP() << covered;
+  if (raisedMain) {
+    // The scan and the reshape, and the second the progress window stays on weston.
+    std::this_thread::sleep_for(1500ms);
+    RaisePreview(preview);
+  }
   WaitForPixel(preview, kRingCx - 35, kRingCy, 'o');
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(WindowVisible(preview)) << "reshaping hid the preview";
