@@ -19,7 +19,9 @@ constexpr std::uint32_t kSeqMask = 0x3FFFFFFFu;
 // and the plain state at once.
 constexpr std::uint32_t kPlain = 0x80000000u;
 constexpr std::size_t kMaxLive = std::size_t{1} << 20;
-constexpr std::uint32_t kInitialSlots = 64;
+// A count that meets a taken slot is skipped on the slow path; while the builder's
+// destination lives, one run in kInitialSlots does, so the first table is not tiny (8 KB).
+constexpr std::uint32_t kInitialSlots = 256;
 
 std::uint32_t Bits(HANDLE h) { return static_cast<std::uint32_t>(h); }
 
