@@ -47,6 +47,8 @@ class Region {
   // The pixels of `r`; a rectangle with no area gives the empty region.
   explicit Region(const RECT& r) { SetRect(r); }
   Region(const Region& other) { CopyFrom(other); }
+  // CopyFrom returns at once when other is this region.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   Region& operator=(const Region& other) {
     CopyFrom(other);
     return *this;

@@ -3,7 +3,7 @@
 // records the clicks that reach it: what lies behind a shaped window, so that a click
 // through a hole in the shape can be seen to arrive.
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's name behind Display
 
 namespace e2e {
 
