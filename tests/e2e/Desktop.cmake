@@ -6,7 +6,7 @@ pkg_check_modules(WaylandClient REQUIRED IMPORTED_TARGET wayland-client)
 add_executable(desktop-probe ${CMAKE_CURRENT_LIST_DIR}/DesktopProbe.cpp)
 target_link_libraries(desktop-probe PRIVATE X11::X11 PkgConfig::WaylandClient)
 
-add_executable(e2e_desktop ${CMAKE_CURRENT_LIST_DIR}/desktop_e2e.cpp
+add_executable(e2e_desktop ${CMAKE_CURRENT_LIST_DIR}/DesktopE2eTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Desktop.cpp ${CMAKE_CURRENT_LIST_DIR}/MatrixBitmaps.cpp ${CMAKE_CURRENT_LIST_DIR}/ScreenShape.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Witness.cpp)
 target_link_libraries(e2e_desktop PRIVATE rgn::e2e rgn::test_support GTest::gtest GTest::gtest_main)
@@ -24,7 +24,7 @@ endforeach()
 
 # The native Wayland desktop: the program is no X client, so the test finds its windows
 # on the screen instead of asking the X server.
-add_executable(e2e_desktop_wayland ${CMAKE_CURRENT_LIST_DIR}/wayland_e2e.cpp
+add_executable(e2e_desktop_wayland ${CMAKE_CURRENT_LIST_DIR}/WaylandE2eTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Desktop.cpp ${CMAKE_CURRENT_LIST_DIR}/MatrixBitmaps.cpp ${CMAKE_CURRENT_LIST_DIR}/ScreenShape.cpp)
 target_link_libraries(e2e_desktop_wayland PRIVATE rgn::e2e rgn::test_support GTest::gtest
   GTest::gtest_main)
