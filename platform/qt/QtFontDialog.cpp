@@ -219,14 +219,17 @@ class FontDialog final : public QDialog {
     SelectSizeInList();
 
     connect(faces_, &QListWidget::currentRowChanged, this, [this] {
-      if (!face_->hasFocus()) face_->setText(Family());
+      if (!typing_) face_->setText(Family());
       FillStyles();
     });
     // Typing a name selects the first face that begins with it.
     connect(face_, &QLineEdit::textEdited, this, [this](const QString& text) {
       const QList<QListWidgetItem*> found = faces_->findItems(text, Qt::MatchStartsWith);
       if (!text.isEmpty() && !found.isEmpty()) {
+        // The list follows the typing; the text stays what was typed.
+        typing_ = true;
         faces_->setCurrentItem(found.front());
+        typing_ = false;
         faces_->scrollToItem(found.front());
       }
     });
@@ -380,6 +383,7 @@ class FontDialog final : public QDialog {
   std::vector<Style> shown_;
   QListWidget* faces_ = nullptr;
   QLineEdit* face_ = nullptr;
+  bool typing_ = false;  // the face list moves because of typing in face_
   QListWidget* styles_ = nullptr;
   QListWidget* sizes_ = nullptr;
   QLineEdit* size_ = nullptr;

@@ -283,28 +283,35 @@ TEST_F(QtDialogs, PrintDialogOffersAndReturnsThePageRange) {
   EXPECT_EQ(pd.nMaxPage, 9);
 }
 
-// Typing the start of a face's name picks it, as in the platform's dialog.
+// Typing the start of a face's name picks it, as in the platform's dialog; whether the
+// field holds the keyboard focus yet (a window not yet active) makes no difference.
 TEST_F(QtDialogs, FontDialogFaceFieldPicksTheFaceTyped) {
   if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Serif"))) GTEST_SKIP();
-  win32::LOGFONTA lf = Face("IPAPGothic", 12);
-  win32::CHOOSEFONTA cf{};
-  cf.lStructSize = win32::kChooseFontSize;
-  cf.lpLogFont = &lf;
-  cf.Flags = win32::CF_INITTOLOGFONTSTRUCT | win32::CF_SCREENFONTS;
-  QString shown;
-  WhenOpen([&](QDialog& d) {
-    auto* edit = d.findChild<QLineEdit*>(QStringLiteral("faceEdit"));
-    ASSERT_NE(edit, nullptr);
-    shown = edit->text();
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("DejaVu Se"));
-    d.accept();
-  });
-  ASSERT_NE(win32::ChooseFontA(&cf), win32::FALSE);
-  EXPECT_EQ(shown, QStringLiteral("IPAPGothic"));
-  EXPECT_EQ(win32::GetFaceName(lf.lfFaceName), u"DejaVu Serif");
-  EXPECT_EQ(lf.lfWeight, 700) << "the style stays";
+  for (const bool focused : {true, false}) {
+    SCOPED_TRACE(focused ? "field focused" : "field without focus");
+    win32::LOGFONTA lf = Face("IPAPGothic", 12);
+    win32::CHOOSEFONTA cf{};
+    cf.lStructSize = win32::kChooseFontSize;
+    cf.lpLogFont = &lf;
+    cf.Flags = win32::CF_INITTOLOGFONTSTRUCT | win32::CF_SCREENFONTS;
+    QString shown;
+    WhenOpen([&](QDialog& d) {
+      auto* edit = d.findChild<QLineEdit*>(QStringLiteral("faceEdit"));
+      ASSERT_NE(edit, nullptr);
+      shown = edit->text();
+      if (focused)
+        edit->setFocus();
+      else
+        edit->clearFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, QStringLiteral("DejaVu Se"));
+      d.accept();
+    });
+    ASSERT_NE(win32::ChooseFontA(&cf), win32::FALSE);
+    EXPECT_EQ(shown, QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(win32::GetFaceName(lf.lfFaceName), u"DejaVu Serif");
+    EXPECT_EQ(lf.lfWeight, 700) << "the style stays";
+  }
 }
 
 // The texts Qt's translation leaves in English are Japanese too.
