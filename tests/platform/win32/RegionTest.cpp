@@ -65,6 +65,23 @@ void ExpectMatches(const Region& region, const Grid& want) {
   EXPECT_EQ(region.Kind(), want.Kind());
 }
 
+// The union of the rectangles, made in three shuffled orders, is each time the pixels they
+// paint; no step leaves the region empty.
+void ExpectShuffledUnionsMatch(std::vector<RECT> rects, int size, std::mt19937& rng) {
+  Grid want(size, size);
+  for (const RECT& r : rects) want.Paint(r);
+  for (int order = 0; order < 3; ++order) {
+    SCOPED_TRACE(order);
+    std::shuffle(rects.begin(), rects.end(), rng);
+    Region region;
+    for (const RECT& r : rects) {
+      region.UnionRect(r);
+      ASSERT_NE(region.Kind(), win32::RegionKind::Empty);
+    }
+    ExpectMatches(region, want);
+  }
+}
+
 struct UnionCase {
   const char* name;
   std::vector<RECT> rects;
@@ -195,17 +212,7 @@ TEST(Region, ShuffledNoiseRunsMatchPixelModel) {
     const LONG l = kOrigin + LONG(rng() % (kSize - 8)), t = kOrigin + LONG(rng() % (kSize - 8));
     rects.push_back({l, t, l + 1 + LONG(rng() % 8), t + 1 + LONG(rng() % 8)});
   }
-  Grid want(kSize, kSize);
-  for (const RECT& r : rects) want.Paint(r);
-  for (int order = 0; order < 3; ++order) {
-    std::shuffle(rects.begin(), rects.end(), rng);
-    Region region;
-    for (const RECT& r : rects) {
-      region.UnionRect(r);
-      ASSERT_NE(region.Kind(), win32::RegionKind::Empty);
-    }
-    ExpectMatches(region, want);
-  }
+  ExpectShuffledUnionsMatch(rects, kSize, rng);
 }
 
 // Runs only (one pixel high), overlapping, touching and repeated, with rows repeated
@@ -226,18 +233,7 @@ TEST(Region, ShuffledOverlappingRunsMatchPixelModel) {
     for (const RECT& r : row) rects.push_back({r.left, y, r.right, y + 1});
   }
   for (int i = 0; i < 500; ++i) rects.push_back(rects[rng() % rects.size()]);
-  Grid want(kSize, kSize);
-  for (const RECT& r : rects) want.Paint(r);
-  for (int order = 0; order < 3; ++order) {
-    SCOPED_TRACE(order);
-    std::shuffle(rects.begin(), rects.end(), rng);
-    Region region;
-    for (const RECT& r : rects) {
-      region.UnionRect(r);
-      ASSERT_NE(region.Kind(), win32::RegionKind::Empty);
-    }
-    ExpectMatches(region, want);
-  }
+  ExpectShuffledUnionsMatch(rects, kSize, rng);
 }
 
 // Rectangles spread over the whole coordinate range, so the bulk merge's radix sort
