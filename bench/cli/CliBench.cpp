@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +124,12 @@ int JobsOf(const benchmark::State& state) {
   return state.range(0) != 0 ? static_cast<int>(state.range(0)) : Cores();
 }
 
+// Each curve's jobs (0: all cores) and its timing: three passes, each timed by Timed.
+const std::vector<std::int64_t> kJobCurve{1, 2, 4, 8, 0};
+void ThreeTimedPasses(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+}
+
 // Runs `body` once per iteration on a fresh output folder (made before the clock runs),
 // records the rate of `items` per run under `family`.
 // `again`: the folder is filled by one untimed run first, so the timed one replaces
@@ -175,10 +182,8 @@ void BM_BatchScan(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchScan)
     ->ArgNames({"jobs", "out"})
-    ->ArgsProduct({{1, 2, 4, 8, 0}, {0, 1, 2}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3);
+    ->ArgsProduct({kJobCurve, {0, 1, 2}})
+    ->Apply(ThreeTimedPasses);
 
 // Runs `item(i)` for i in [0, count) on `jobs` threads taking the next item each.
 template <typename Item>
@@ -203,16 +208,7 @@ void BM_CeilingCpu(benchmark::State& state) {
     return true;
   });
 }
-BENCHMARK(BM_CeilingCpu)
-    ->ArgName("jobs")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3);
+BENCHMARK(BM_CeilingCpu)->ArgNames({"jobs"})->ArgsProduct({kJobCurve})->Apply(ThreeTimedPasses);
 
 // The scan's own work without any file: decode, find the runs, format the text.
 void BM_CeilingScanOnly(benchmark::State& state) {
@@ -249,15 +245,9 @@ void BM_CeilingScanOnly(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_CeilingScanOnly)
-    ->ArgName("jobs")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3);
+    ->ArgNames({"jobs"})
+    ->ArgsProduct({kJobCurve})
+    ->Apply(ThreeTimedPasses);
 
 // The I/O ceilings: 2,000 files of 5,000 bytes into one folder, no scan.
 //   way 0  each file alone as the window writes it: temporary file, write, fsync, rename,
@@ -301,10 +291,8 @@ void BM_CeilingIo(benchmark::State& state) {
 }
 BENCHMARK(BM_CeilingIo)
     ->ArgNames({"jobs", "shm", "way"})
-    ->ArgsProduct({{1, 2, 4, 8, 0}, {0, 1}, {0, 1, 2}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3);
+    ->ArgsProduct({kJobCurve, {0, 1}, {0, 1, 2}})
+    ->Apply(ThreeTimedPasses);
 
 // The curve of each family: median rate by jobs and its ratio to one job.
 void PrintSummary() {
