@@ -211,10 +211,14 @@ void BM_FloorIdleClick(benchmark::State& state) {
 // to the same runs as the program cuts it (the bitmap's pixels inside the client area,
 // at the frame offsets), shaped while hidden in y-x banded parts, then shown and given
 // one picture of its size. Timed from the map to the server's answer after the picture.
-void ShapedMapFloor(benchmark::State& state, bool noise) try {
+// `lead`: the shape led by one pixel outside the window, as the program sends it (the
+// server then skips its rectangle-by-rectangle visibility pass); without it, the plain
+// shape shows what that pass costs.
+void ShapedMapFloor(benchmark::State& state, bool noise, bool lead) try {
   constexpr int kWidth = 584, kHeight = 492;  // the preview: client 576 x 466 and its frame
   Picture picture = MakePicture(noise);
   std::vector<XRectangle> rects;
+  if (lead) rects.push_back({0, -1, 1, 1});
   const int clientW = kWidth - 2 * kClientDx, clientH = kHeight - kClientDy - kClientDx;
   for (int y = 0; y < clientH; ++y)
     for (int x = 0; x < clientW;) {
@@ -260,8 +264,9 @@ void ShapedMapFloor(benchmark::State& state, bool noise) try {
 } catch (const std::exception& e) {
   state.SkipWithError(e.what());
 }
-void BM_FloorServerShowNoise(benchmark::State& state) { ShapedMapFloor(state, true); }
-void BM_FloorServerShowDisc(benchmark::State& state) { ShapedMapFloor(state, false); }
+void BM_FloorServerShowNoise(benchmark::State& state) { ShapedMapFloor(state, true, true); }
+void BM_FloorServerShowDisc(benchmark::State& state) { ShapedMapFloor(state, false, true); }
+void BM_FloorServerShowNoisePlain(benchmark::State& state) { ShapedMapFloor(state, true, false); }
 
 void BM_FloorRoundTrip(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(RoundTripMs() / 1e3);
@@ -293,6 +298,10 @@ BENCHMARK(BM_FloorRoundTrip)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_FloorIdleClick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FloorServerShowNoise)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_FloorServerShowDisc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_FloorServerShowNoisePlain)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 BENCHMARK(BM_ClickToPaintedNoise)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_ClickToPaintedDisc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_CloseWithPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -328,6 +337,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                  serverDisc = get("BM_FloorServerShowDisc");
     std::printf("  floor: the server showing a window of that shape, noise %8.1f, disc %8.1f\n",
                 serverNoise, serverDisc);
+    std::printf("         the same noise shape without the pixel that leads it %8.1f\n",
+                get("BM_FloorServerShowNoisePlain"));
     std::printf("  click -> painted / that floor: noise %8.2f, disc %8.2f\n", noise / serverNoise,
                 disc / serverDisc);
     std::printf("  noise / disc with that floor taken off both %8.2f\n",

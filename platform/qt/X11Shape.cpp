@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,9 +33,12 @@ xcb_connection_t* ShapeConnection() {
   return shape && shape->present ? c : nullptr;
 }
 
-std::vector<xcb_rectangle_t> ToXcb(std::span<const QRect> rects) {
+// `lead` goes first when the list has a rectangle and stays banded with it.
+std::vector<xcb_rectangle_t> ToXcb(std::span<const QRect> rects,
+                                   std::optional<xcb_rectangle_t> lead = std::nullopt) {
   std::vector<xcb_rectangle_t> out;
-  out.reserve(rects.size());
+  out.reserve(rects.size() + 1);
+  if (lead) out.push_back(*lead);
   for (const QRect& r : rects) {
     if (r.isEmpty()) continue;
     out.push_back({std::int16_t(std::clamp(r.x(), -32768, 32767)),
@@ -42,6 +46,8 @@ std::vector<xcb_rectangle_t> ToXcb(std::span<const QRect> rects) {
                    std::uint16_t(std::min(r.width(), 65535)),
                    std::uint16_t(std::min(r.height(), 65535))});
   }
+  if (lead && (out.size() == 1 || out[1].y < lead->y + lead->height))
+    out.erase(out.begin());  // nothing to lead, or it would not be a band of its own
   return out;
 }
 
@@ -71,7 +77,15 @@ bool HasShape() { return ShapeConnection() != nullptr; }
 void SetShape(std::uint32_t window, std::span<const QRect> rects) {
   xcb_connection_t* c = ShapeConnection();
   if (!c) return;
-  const std::vector<xcb_rectangle_t> xr = ToXcb(rects);
+  // One pixel just above the window leads the list. The window never shows it (the
+  // server clips a shape to the window's own rectangle; our windows have no X border),
+  // but it spares the server a pass: whenever it works out a shaped window's clip (map,
+  // restack, a window above moving) it tells whether the window is wholly visible by
+  // looking up every rectangle of the shape in the window's visible part, each look-up
+  // walking its row from the left; for noise, 67,000 rectangles of ~140 a row, 11-14 ms
+  // of every map on Xvfb. The pass ends at the first rectangle in after one out: with
+  // this pixel, at the second (the map then takes 3.2-3.6 ms).
+  const std::vector<xcb_rectangle_t> xr = ToXcb(rects, xcb_rectangle_t{0, -1, 1, 1});
   if (xr.size() <= kPart) {
     Send(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, xr);
   } else {

@@ -12,6 +12,8 @@ namespace qtk::x11 {
 bool HasShape();
 // Sets the bounding shape of `window` to the union of `rects` (window coordinates, y-x
 // banded); the window takes input exactly there (it keeps no input shape of its own).
+// The shape the server holds has one pixel more, above the window (at 0,-1), which the
+// window never shows: it spares the server a quadratic check (see the definition).
 void SetShape(std::uint32_t window, std::span<const QRect> rects);
 // Adds `rects` to the bounding shape only: widens where the window may draw.
 void AddToBoundingShape(std::uint32_t window, std::span<const QRect> rects);

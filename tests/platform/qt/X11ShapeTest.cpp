@@ -142,7 +142,12 @@ TEST_F(X11ShapeTest, ServerHoldsTheShapeAndThePointerFollowsIt) {
     ASSERT_NE(window, nullptr);
     const xcb_window_t id = window->nativeId();
     const QRegion want = DeviceShape(runs, window->devicePixelRatioF());
-    EXPECT_EQ(ServerShape(c, id, XCB_SHAPE_SK_BOUNDING), want);
+    // What the window shows is the server's shape inside the window; what the server
+    // holds beyond that lies outside the window (the one pixel above it).
+    const QRect inside(QPoint(0, 0), window->size() * window->devicePixelRatioF());
+    const QRegion held = ServerShape(c, id, XCB_SHAPE_SK_BOUNDING);
+    EXPECT_EQ(held & inside, want);
+    EXPECT_EQ(held - inside, QRegion(0, -1, 1, 1));
 
     // A few pixels of the shape and of its holes, by device pixel.
     std::mt19937 rng(3);
@@ -165,7 +170,7 @@ TEST_F(X11ShapeTest, ServerHoldsTheShapeAndThePointerFollowsIt) {
     form.Hide();
     form.Show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_EQ(ServerShape(c, id, XCB_SHAPE_SK_BOUNDING), want) << "shown again";
+    EXPECT_EQ(ServerShape(c, id, XCB_SHAPE_SK_BOUNDING) & inside, want) << "shown again";
     form.Hide();
   }
 }
