@@ -19,12 +19,17 @@ using namespace win32;
 // The module's region: 0, the region being built, or one a window refused.
 HRGN g_shapeRgn = 0;
 
-// The record table of one call: kTableLast + 1 zeroed slots in fresh pages that are
-// only touched as records arrive, so a short file costs little, and no call pays for
-// clearing memory an earlier one used.
+// The record table: kTableLast + 1 slots in pages that are only touched as records
+// arrive, so a short file costs little. Kept from call to call: a test display that
+// reads 250,000 records would otherwise fault in 3 MB of fresh pages and give them
+// back each time (1-5 ms). Nothing is cleared: a call reads back only the records its
+// own file filled.
 using RecordTable = ZeroTable<rgnfile::RunRec>;
 
-RecordTable MakeRecordTable() { return RecordTable(std::size_t(rgnfile::kTableLast) + 1); }
+rgnfile::RunRec* Records() {
+  static const RecordTable table(std::size_t(rgnfile::kTableLast) + 1);
+  return table.get();
+}
 
 bool Fits(std::int64_t v) {
   return v >= std::numeric_limits<std::int32_t>::min() &&
@@ -85,19 +90,19 @@ std::int32_t ApplyRgnFile(forms::Form& window, const std::u16string& rgpPath,
                           const std::u16string& bitmapPath) {
   // A region an earlier call could not hand over is freed, not lost.
   DropShapeRgn();
-  RecordTable table = MakeRecordTable();
+  rgnfile::RunRec* const table = Records();
   std::int32_t n = 0;
 
   // Everything that can fail comes before the window is touched.
   const forms::Picture picture = forms::LoadPicture(bitmapPath);
-  rgnfile::ReadRgpFile(rgpPath, table.get(), n);  // opens under a free file number
+  rgnfile::ReadRgpFile(rgpPath, table, n);  // opens under a free file number
 
   const std::int32_t dy = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER) +
                           GetSystemMetrics(SM_CYDLGFRAME);
   const std::int32_t dx = GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXDLGFRAME);
-  CheckCoordinates(table.get(), n, dx, dy, rgpPath);
+  CheckCoordinates(table, n, dx, dy, rgpPath);
 
-  detail::BuildShapeRgn(table.get(), n, dx, dy);
+  detail::BuildShapeRgn(table, n, dx, dy);
   if (!ShowsAnything(g_shapeRgn, window)) {
     DropShapeRgn();
     throw RgnShapeError(RgnShapeErrorKind::EmptyShape, rgpPath);
