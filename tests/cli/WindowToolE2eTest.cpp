@@ -134,7 +134,8 @@ x11::WindowId FindWindow(const std::string& title, pid_t pid) {
   return 0;
 }
 
-// The pixels of a window's shape of `kind`; `shaped` tells whether the bounding shape
+// The pixels of a window's shape of `kind` that lie inside the window (the part it
+// shows; the server may hold more outside it); `shaped` tells whether the bounding shape
 // is set at all.
 Pixels ShapeOf(x11::WindowId window, int kind, bool* shaped = nullptr) {
   Display* d = Connection();
@@ -142,12 +143,18 @@ Pixels ShapeOf(x11::WindowId window, int kind, bool* shaped = nullptr) {
     ADD_FAILURE() << "cannot open the display";
     return {};
   }
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, window, &a)) {
+    ADD_FAILURE() << "no window " << window;
+    return {};
+  }
   int count = 0, order = 0;
   XRectangle* rects = XShapeGetRectangles(d, window, kind, &count, &order);
   Pixels p;
   for (int i = 0; i < count; ++i)
     for (int y = rects[i].y; y < rects[i].y + rects[i].height; ++y)
-      for (int x = rects[i].x; x < rects[i].x + rects[i].width; ++x) p.insert({x, y});
+      for (int x = rects[i].x; x < rects[i].x + rects[i].width; ++x)
+        if (x >= 0 && y >= 0 && x < a.width && y < a.height) p.insert({x, y});
   if (rects != nullptr) XFree(rects);
   if (shaped != nullptr) {
     Bool b = False, c = False;
