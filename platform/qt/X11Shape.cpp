@@ -17,8 +17,12 @@
 namespace qtk::x11 {
 namespace {
 
-// Rectangles per shape request.
-constexpr std::size_t kPart = 8192;
+// Rectangles per shape request: as many as a request of the plain form carries (65,535
+// four-byte units, less its 16-byte header). The server takes a longer one, of the big-
+// request form, without an error but leaves the window with an empty shape. Each request
+// after the first makes the server join and clip the whole shape again, so fewer is
+// cheaper (67,000 rectangles: 9 parts of 8,192 cost it 2.4-2.8 ms, 3 parts 1.7).
+constexpr std::size_t kPart = (65535 * 4 - 16) / sizeof(xcb_rectangle_t);
 
 xcb_connection_t* Connection() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
@@ -51,11 +55,9 @@ std::vector<xcb_rectangle_t> ToXcb(std::span<const QRect> rects,
   return out;
 }
 
-// A long list goes in parts of at most 8192 rectangles, the first with `first` and the
-// rest added: one request of the whole list can exceed what the server takes (a single
-// request of some 68,000 rectangles left a window with an empty shape on Xvfb). Each part
-// is a run of a y-x banded list and so banded itself: the server takes it as it is
-// instead of sorting it again.
+// A long list goes in parts of at most kPart rectangles, the first with `first` and the
+// rest added. Each part is a run of a y-x banded list and so banded itself: the server
+// takes it as it is instead of sorting it again.
 void Send(xcb_connection_t* c, xcb_shape_op_t first, xcb_shape_kind_t kind, xcb_window_t id,
           const std::vector<xcb_rectangle_t>& rects) {
   const std::size_t perRequest =

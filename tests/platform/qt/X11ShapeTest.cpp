@@ -132,7 +132,7 @@ TEST_F(X11ShapeTest, ServerHoldsTheShapeAndThePointerFollowsIt) {
   struct Case {
     const char* name;
     int width, height;
-  } cases[] = {{"one request", 40, 30}, {"many requests", 400, 300}};
+  } cases[] = {{"one request", 40, 30}, {"many requests", 640, 300}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     forms::Form form;
