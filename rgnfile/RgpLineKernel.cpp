@@ -1,6 +1,5 @@
 #include "rgnfile/RgpLineKernel.h"
 
-#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -11,38 +10,83 @@ namespace {
 
 #define RGN_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
 
-// The value of the `digits` (1..8) digit bytes at q.
-inline std::uint32_t Digits8(const char* q, int digits) {
+// One bit per byte of a 64-byte window, bit i for byte i.
+struct Window {
+  std::uint64_t digit, semi, lf, cr, sign, minus;  // sign: a blank or "-"
+};
+
+RGN_AVX2 inline std::uint64_t Bits(__m256i lo, __m256i hi) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(lo)) |
+         std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(hi))} << 32;
+}
+
+RGN_AVX2 inline std::uint64_t Match(__m256i lo, __m256i hi, char c) {
+  const __m256i k = _mm256_set1_epi8(c);
+  return Bits(_mm256_cmpeq_epi8(lo, k), _mm256_cmpeq_epi8(hi, k));
+}
+
+RGN_AVX2 inline Window Classify(const char* p) {
+  const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const __m256i zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
+  const __m256i vlo = _mm256_sub_epi8(lo, zero), vhi = _mm256_sub_epi8(hi, zero);
+  Window w;
+  w.digit = Bits(_mm256_cmpeq_epi8(_mm256_min_epu8(vlo, nine), vlo),
+                 _mm256_cmpeq_epi8(_mm256_min_epu8(vhi, nine), vhi));
+  w.semi = Match(lo, hi, ';');
+  w.lf = Match(lo, hi, '\n');
+  w.cr = Match(lo, hi, '\r');
+  w.minus = Match(lo, hi, '-');
+  w.sign = Match(lo, hi, ' ') | w.minus;
+  return w;
+}
+
+// Bytes of the window that break the line layout. A fault is marked at a byte of its
+// own line, never at an earlier line's end, so the lines before the first mark are
+// whole lines of the layout. Together the marks leave a blank or "-" only in front of a
+// digit: behind it a ";", CR or LF would lack their number, and a second sign would not
+// stand where a field begins.
+inline std::uint64_t Faults(const Window& w) {
+  const std::uint64_t d = w.digit;
+  const std::uint64_t fieldStart = ((w.semi | w.lf) << 1) | 1;
+  std::uint64_t bad = ~(d | w.semi | w.lf | w.cr | w.sign);
+  bad |= w.sign & ~fieldStart;         // a sign only where a field begins
+  bad |= (w.semi | w.cr) & ~(d << 1);  // ";" and CR right behind a number
+  bad |= (w.cr << 1) & ~w.lf;          // CR only in CR LF
+  bad |= w.lf & ~((d | w.cr) << 1);    // a number on every line, at its end
+  const std::uint64_t d2 = d & (d << 1), d4 = d2 & (d2 << 2), d8 = d4 & (d4 << 4);
+  bad |= d8 & (d << 8);  // the ninth digit in a row
+  return bad;
+}
+
+// The next field's digits, the first one in the top byte that they take, as their
+// values behind zero bytes once '0' is taken off; clears the field from the masks.
+RGN_AVX2 inline std::uint64_t NextField(const char* p, std::uint64_t& firsts,
+                                        std::uint64_t& lasts) {
+  const auto a = static_cast<std::uint32_t>(_tzcnt_u64(firsts));
+  const auto z = static_cast<std::uint32_t>(_tzcnt_u64(lasts));
+  firsts = _blsr_u64(firsts);
+  lasts = _blsr_u64(lasts);
   std::uint64_t chunk;
-  std::memcpy(&chunk, q, 8);
-  std::uint64_t v = (chunk ^ 0x3030303030303030ULL) << (8 * (8 - digits));
-  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
-  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
-  v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFULL;
-  return static_cast<std::uint32_t>(v);
+  std::memcpy(&chunk, p + a, 8);
+  // 8 - digits bytes to the left: (a - z - 1) * 8 modulo 64.
+  return chunk << (((a - z - 1) * 8) & 63);
 }
 
-inline std::uint32_t Span(int a, int b) {  // bits a..b-1
-  return static_cast<std::uint32_t>((std::uint64_t{1} << b) - (std::uint64_t{1} << a));
-}
-
-// Reads the field p[a..b); false when it is not a sign position and 1 to 8 digits.
-inline bool Field(const char* p, int a, int b, std::uint32_t digit, std::uint32_t sign,
-                  std::int32_t& value) {
-  const int lead = ((sign >> a) & 1) ? 1 : 0;
-  const int first = a + lead;
-  const int n = b - first;
-  if (n < 1 || n > 8 || (Span(first, b) & ~digit) != 0) return false;
-  const std::uint32_t magnitude = Digits8(p + first, n);
-  value =
-      p[a] == '-' ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
-  return true;
-}
-
-// Bit i set when byte i of v is c.
-RGN_AVX2 inline std::uint32_t Match(__m256i v, char c) {
-  return static_cast<std::uint32_t>(
-      _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(c))));
+// Four fields' values from their right-aligned digit bytes, stored as 32-bit integers.
+RGN_AVX2 inline void StoreFour(char* out, std::uint64_t f0, std::uint64_t f1, std::uint64_t f2,
+                               std::uint64_t f3) {
+  const __m256i bytes = _mm256_set_epi64x(static_cast<long long>(f3), static_cast<long long>(f2),
+                                          static_cast<long long>(f1), static_cast<long long>(f0));
+  // Bytes shifted in are zero and stay zero: leading zero digits.
+  const __m256i digits = _mm256_subs_epu8(bytes, _mm256_set1_epi8('0'));
+  const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A));
+  const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
+  const __m256i eights = _mm256_add_epi64(_mm256_mul_epu32(quads, _mm256_set1_epi64x(10000)),
+                                          _mm256_srli_epi64(quads, 32));
+  const __m256i packed =
+      _mm256_permutevar8x32_epi32(eights, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
 }
 
 }  // namespace
@@ -53,28 +97,45 @@ bool HasLineKernel() {
   return has;
 }
 
-RGN_AVX2 std::size_t ParseWriterLine(const char* p, RunRec& run) {
-  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const std::uint32_t lf = Match(v, '\n');
-  if (lf == 0) return 0;
-  const int e = static_cast<int>(_tzcnt_u32(lf));
-  const std::uint32_t before = Span(0, e);
-  const std::uint32_t semi = Match(v, ';') & before;
-  const std::uint32_t cr = Match(v, '\r') & before;
-  if (_mm_popcnt_u32(semi) != 2 || (cr != 0 && cr != (1u << (e - 1)))) return 0;
-  const int s1 = static_cast<int>(_tzcnt_u32(semi));
-  const int s2 = static_cast<int>(_tzcnt_u32(_blsr_u32(semi)));
-  const int end = cr ? e - 1 : e;
-  const __m256i values = _mm256_xor_si256(v, _mm256_set1_epi8(0x30));
-  const std::uint32_t digit = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-      _mm256_cmpeq_epi8(_mm256_min_epu8(values, _mm256_set1_epi8(9)), values)));
-  const std::uint32_t sign = Match(v, ' ') | Match(v, '-');
-  RunRec r;
-  if (!Field(p, 0, s1, digit, sign, r.X) || !Field(p, s1 + 1, s2, digit, sign, r.Y) ||
-      !Field(p, s2 + 1, end, digit, sign, r.Width))
-    return 0;
-  run = r;
-  return static_cast<std::size_t>(e) + 1;
+RGN_AVX2 LinesTaken ReadWriterLines(const char* p, const char* end, char* out, std::int64_t room) {
+  LinesTaken taken{p, 0, 0, false};
+  while (end - p >= kLinesMargin && room - taken.fields >= kLinesRoom) {
+    const Window w = Classify(p);
+    const std::uint64_t bad = Faults(w);
+    const std::uint64_t ends = w.lf & ((bad & (0 - bad)) - 1);  // line ends before the fault
+    if (ends == 0) {
+      taken.refused = true;
+      break;
+    }
+    const auto bytes = static_cast<std::uint32_t>(64 - __builtin_clzll(ends));
+    const std::uint64_t lines = ~std::uint64_t{0} >> (64 - bytes);
+    const std::uint64_t starts = w.digit & ~(w.digit << 1) & lines;
+    std::uint64_t firsts = starts;
+    std::uint64_t lasts = w.digit & ~(w.digit >> 1) & lines;
+    const std::uint64_t negative = (w.minus << 1) & starts;
+    const auto n = static_cast<std::int64_t>(_mm_popcnt_u64(starts));
+    char* o = out + 4 * taken.fields;
+    for (std::int64_t i = 0; i < n; i += 4) {
+      const std::uint64_t f0 = NextField(p, firsts, lasts);
+      const std::uint64_t f1 = NextField(p, firsts, lasts);
+      const std::uint64_t f2 = NextField(p, firsts, lasts);
+      const std::uint64_t f3 = NextField(p, firsts, lasts);
+      StoreFour(o + 4 * i, f0, f1, f2, f3);
+    }
+    for (std::uint64_t m = negative; m != 0; m = _blsr_u64(m)) {
+      // The field's index among the window's fields: the first digits before it.
+      const auto index = _mm_popcnt_u64(starts & ((m & (0 - m)) - 1));
+      std::int32_t v;
+      std::memcpy(&v, o + 4 * index, 4);
+      v = -v;
+      std::memcpy(o + 4 * index, &v, 4);
+    }
+    taken.fields += n;
+    taken.lines += static_cast<std::int64_t>(_mm_popcnt_u64(ends));
+    p += bytes;
+    taken.end = p;
+  }
+  return taken;
 }
 
 }  // namespace rgnfile::detail
@@ -83,7 +144,9 @@ RGN_AVX2 std::size_t ParseWriterLine(const char* p, RunRec& run) {
 
 namespace rgnfile::detail {
 bool HasLineKernel() { return false; }
-std::size_t ParseWriterLine(const char*, RunRec&) { return 0; }
+LinesTaken ReadWriterLines(const char* p, const char*, char*, std::int64_t) {
+  return {p, 0, 0, false};
+}
 }  // namespace rgnfile::detail
 
 #endif

@@ -1,13 +1,12 @@
 #pragma once
-// Inside the reader: one whole line in the writer's own layout, recognised and read
-// with AVX2 where the processor has it.
+// Inside the reader: runs of whole lines in the writer's own layout, recognised and
+// read 64 bytes at a time with AVX2 where the processor has it.
 #include <cstddef>
-
-#include "rgnfile/RunRec.h"
+#include <cstdint>
 
 namespace rgnfile::detail {
 
-// True when the processor runs ParseWriterLine.
+// True when the processor runs ReadWriterLines.
 bool HasLineKernel();
 
 // The ways the reader goes through a text; all give the same records and errors.
@@ -27,10 +26,28 @@ Kernel ActiveKernel();
 // changed, when k is not available here.
 bool UseKernel(Kernel k);
 
-// Reads a line " X; Y; W" + CR LF (or LF) at p, each field a blank or "-" and 1 to 8
-// digits (or the digits alone), into `run`; returns the bytes consumed with the line
-// end, or 0 when the line is anything else (it then stays for the general reader).
-// Reads up to 32 bytes at p, and 8 more behind a field's first digit.
-std::size_t ParseWriterLine(const char* p, RunRec& run);
+// Bytes ReadWriterLines needs readable at the point it reads from: a 64-byte window and
+// the 8 bytes at a field's first digit.
+constexpr std::ptrdiff_t kLinesMargin = 72;
+// Fields of room ReadWriterLines needs for one more window: a window holds at most 32
+// fields ("1;" 32 times), and they are stored four at a time.
+constexpr std::int64_t kLinesRoom = 32;
+
+// What ReadWriterLines took.
+struct LinesTaken {
+  const char* end;     // behind the line end of the last line taken
+  std::int64_t lines;  // lines taken (each ended by its line end)
+  std::int64_t fields;
+  bool refused;  // it stopped at `end` on text that is not of this layout
+};
+
+// Reads whole lines from p, where the reader expects a number, while kLinesMargin bytes
+// remain before `end` and `room` leaves kLinesRoom: each line one or more fields
+// separated by ";" and ended by CR LF or LF, a field a blank or "-" (or nothing) and 1
+// to 8 digits. Stores the fields' values in text order as 32-bit integers at `out`
+// (fields only, so a record may span lines as the reader allows) and may write up to
+// 3 more behind them. Stops before the first line that is anything else (longer than
+// 64 bytes included); that line stays for the general reader.
+LinesTaken ReadWriterLines(const char* p, const char* end, char* out, std::int64_t room);
 
 }  // namespace rgnfile::detail

@@ -8,6 +8,9 @@
 #include "rgnfile/RgpLineKernel.h"
 
 namespace rgnfile {
+
+// The lines kernel stores fields into the table as one sequence of 32-bit numbers.
+static_assert(sizeof(RunRec) == 3 * sizeof(std::int32_t));
 namespace {
 
 constexpr std::int64_t kMagnitudeLimit = std::int64_t{1} << 31;  // |INT32_MIN|
@@ -90,26 +93,33 @@ void RgpParser::Feed(const char* p, const char* end) {
   const bool lineKernel = kernel == detail::Kernel::Lines;
   const bool fieldKernel = kernel != detail::Kernel::Bytes;
   while (p < end) {
-    if (phase_ == Phase::Expect && lineKernel && field_ == 0 && !afterSeparator_) {
-      // Whole lines of the writer's own layout, while the table has room.
-      while (end - p >= kFastMargin && count_ < capacity_) {
-        const std::size_t n = detail::ParseWriterLine(p, table_[count_ + 1]);
-        if (n == 0) break;
-        ++count_;
-        recordLine_ = line_++;
-        p += n;
+    if (phase_ == Phase::Expect && lineKernel && line_ != refusedLine_) {
+      // Whole lines of the writer's own layout, while the table has room. Their fields
+      // go on where the record being read stands.
+      const std::int64_t room = std::int64_t{capacity_ - count_} * 3 - field_;
+      char* out = reinterpret_cast<char*>(table_ + count_ + 1) + sizeof(std::int32_t) * field_;
+      const detail::LinesTaken taken = detail::ReadWriterLines(p, end, out, room);
+      if (taken.lines != 0) {
+        const std::int64_t fields = field_ + taken.fields;
+        count_ += static_cast<std::int32_t>(fields / 3);
+        field_ = static_cast<std::uint8_t>(fields % 3);
+        line_ += taken.lines;
+        recordLine_ = line_ - 1;  // every line taken holds a number
+        afterSeparator_ = false;
+        p = taken.end;
       }
+      // Not again on this line: text that is not the writer's would meet it at every blank.
+      if (taken.refused) refusedLine_ = line_;
     }
     if (phase_ == Phase::Expect && fieldKernel) {
-      bool lineStart = false;
+      const std::int64_t line = line_;
       while (end - p >= kFastMargin) {
         const char* q = FastField(p);
         if (q == p) break;
         p = q;
-        lineStart = lineKernel && field_ == 0 && !afterSeparator_;
-        if (lineStart) break;
+        if (lineKernel && line_ != line) break;
       }
-      if (lineStart) continue;  // whole lines again
+      if (line_ != line && lineKernel) continue;  // a new line: whole lines again
       if (p == end) return;
     }
     switch (phase_) {

@@ -41,9 +41,10 @@ class RgpParser {
   std::int64_t value_ = 0;  // magnitude of the number being read
   Phase phase_ = Phase::Expect;
   bool negative_ = false;
-  bool afterSeparator_ = false;  // a ";" was read and its number not yet
-  std::uint8_t field_ = 0;       // fields of the current record read so far
-  std::int64_t recordLine_ = 0;  // line of the current record's last number or ";"
+  bool afterSeparator_ = false;   // a ";" was read and its number not yet
+  std::uint8_t field_ = 0;        // fields of the current record read so far
+  std::int64_t recordLine_ = 0;   // line of the current record's last number or ";"
+  std::int64_t refusedLine_ = 0;  // line where the lines kernel last met other text
 };
 
 // Parses a whole text into table[1..n]; throws RgpFormatError (without path).

@@ -1,6 +1,7 @@
 // Writing and reading 1,000,000 runs through the sequential text files, against
-// stdio writers and readers of the same bytes. Files go to a tmpfs folder where one
-// exists, so the disk does not decide the figures.
+// stdio writers and readers of the same bytes, and reading the test display's case: the
+// 250,000 runs of a 1000 x 1000 bitmap of 50 % noise. Files go to a tmpfs folder where
+// one exists, so the disk does not decide the figures.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -37,6 +38,35 @@ const std::vector<RunRec>& Runs() {
     return r;
   }();
   return runs;
+}
+
+// The runs the scanner finds in a 1000 x 1000 bitmap whose pixels are shape or white
+// at random, half and half (the top row and the left column are not scanned).
+const std::vector<RunRec>& NoiseRuns() {
+  static const std::vector<RunRec> runs = [] {
+    std::vector<RunRec> r(1);
+    std::mt19937 rng(7);
+    for (std::int32_t y = 1; y < 1000; ++y) {
+      std::int32_t start = 0;
+      for (std::int32_t x = 1; x <= 1000; ++x) {
+        const bool shape = x < 1000 && (rng() & 1) != 0;
+        if (shape && start == 0) start = x;
+        if (!shape && start != 0) {
+          r.push_back(RunRec{start, y, x - start});
+          start = 0;
+        }
+      }
+    }
+    return r;
+  }();
+  return runs;
+}
+
+std::int32_t NoiseCount() { return static_cast<std::int32_t>(NoiseRuns().size() - 1); }
+
+const std::string& NoiseText() {
+  static const std::string text = rgnfile::FormatRgpText(NoiseRuns().data(), NoiseCount());
+  return text;
 }
 
 const std::string& Text() {
@@ -123,6 +153,29 @@ void BM_ParseText(benchmark::State& state) {
   Bytes(state);
 }
 
+void BM_ReadRgpFileNoise(benchmark::State& state) {
+  rgnfile::WriteRgpFile(Path16(), NoiseRuns().data(), NoiseCount());
+  std::int32_t n = 0;
+  for (auto _ : state) {
+    rgnfile::ReadRgpFile(Path16(), Table().data(), n);
+    benchmark::DoNotOptimize(Table().data());
+  }
+  if (n != NoiseCount()) state.SkipWithError("wrong count");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(NoiseText().size()));
+  state.counters["lines"] = n;
+}
+
+void BM_ParseTextNoise(benchmark::State& state) {
+  std::int32_t n = 0;
+  for (auto _ : state) {
+    rgnfile::ParseRgpText(NoiseText(), Table().data(), n);
+    benchmark::DoNotOptimize(Table().data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(NoiseText().size()));
+}
+
 BENCHMARK(BM_WriteRgpFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRgpFileInPlace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFprintf)->Unit(benchmark::kMillisecond);
@@ -130,6 +183,8 @@ BENCHMARK(BM_ReadRgpFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFscanf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRgpFileNoise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseTextNoise)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
