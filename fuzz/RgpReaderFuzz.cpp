@@ -3,7 +3,8 @@
 // the table. Oracles on top: the text fed in two pieces (split where a hash of it says)
 // and fed byte by byte gives the same result as the text in one piece, every kernel of
 // the reader gives the same result, and what it read, written out again by the writer,
-// reads back to the same records. The whole input is the text (so valid files are
+// reads back to the same records; with the full table, every kernel gives what the
+// state machine alone gives. The whole input is the text (so valid files are
 // seeds as they stand).
 #include <algorithm>
 #include <cstddef>
@@ -33,7 +34,7 @@ struct Outcome {
   bool ok = false;
   RgpErrorKind kind{};
   std::int64_t line = 0;
-  std::int32_t count = 0;
+  std::int32_t count = 0;  // records complete
 };
 
 // Guard slots around the table catch a write past its end as a changed value.
@@ -67,12 +68,12 @@ Outcome Parse(std::string_view text, std::size_t split, RunRec* table, std::int3
     }
     parser.Finish();
     out.ok = true;
-    out.count = parser.count();
   } catch (const RgpFormatError& e) {
     out.kind = e.kind;
     out.line = e.line;
     Check(e.path.empty());
   }
+  out.count = parser.count();  // on an error: the records complete before it
   Check(SameRec(table[capacity + 1], kGuard));
   Check(parser.count() >= 0 && parser.count() <= capacity);
   return out;
@@ -106,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static auto* pieces = new RunRec[kSmallCapacity + 2];
   static auto* again = new RunRec[kSmallCapacity + 2];
   static auto* large = new RunRec[rgnfile::kTableLast + 2];
+  static auto* largeToo = new RunRec[rgnfile::kTableLast + 2];
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::uint32_t hash = 2166136261u;
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
@@ -122,13 +124,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(SameRec(large[rgnfile::kTableLast + 1], kGuard));
 
+  // With the full table the whole-line kernel is in play too: each kernel, the text fed
+  // whole and split, gives what the state machine alone gives.
+  using rgnfile::detail::Kernel;
+  const Kernel fastest = rgnfile::detail::ActiveKernel();
+  rgnfile::detail::UseKernel(Kernel::Bytes);
+  const Outcome full = Parse(text, 0, large, rgnfile::kTableLast);
+  for (Kernel k : {Kernel::Fields, Kernel::Lines}) {
+    if (!rgnfile::detail::UseKernel(k)) continue;
+    CheckSame(full, large, Parse(text, 0, largeToo, rgnfile::kTableLast), largeToo);
+    CheckSame(full, large, Parse(text, split, largeToo, rgnfile::kTableLast), largeToo);
+  }
+  rgnfile::detail::UseKernel(fastest);
+
   // Split feeding, byte-by-byte feeding and the kernel must not change anything.
   const Outcome a = Parse(text, 0, whole, kSmallCapacity);
   CheckOutcome(a, text, kSmallCapacity);
   CheckSame(a, whole, Parse(text, split, pieces, kSmallCapacity), pieces);
   CheckSame(a, whole, Parse(text, kByteByByte, pieces, kSmallCapacity), pieces);
-  using rgnfile::detail::Kernel;
-  const Kernel fastest = rgnfile::detail::ActiveKernel();
   for (Kernel k : {Kernel::Bytes, Kernel::Fields, Kernel::Lines}) {
     if (k == fastest || !rgnfile::detail::UseKernel(k)) continue;
     CheckSame(a, whole, Parse(text, 0, pieces, kSmallCapacity), pieces);

@@ -59,27 +59,30 @@ inline std::uint64_t Faults(const Window& w) {
   return bad;
 }
 
-// The next field's digits, the first one in the top byte that they take, as their
-// values behind zero bytes once '0' is taken off; clears the field from the masks.
-RGN_AVX2 inline std::uint64_t NextField(const char* p, std::uint64_t& firsts,
-                                        std::uint64_t& lasts) {
-  const auto a = static_cast<std::uint32_t>(_tzcnt_u64(firsts));
-  const auto z = static_cast<std::uint32_t>(_tzcnt_u64(lasts));
-  firsts = _blsr_u64(firsts);
+// The 8 bytes that end with the next field's last digit; clears the field from `lasts`.
+RGN_AVX2 inline std::uint64_t NextField(const char* p, std::uint64_t& lasts) {
+  const auto z = static_cast<std::int64_t>(_tzcnt_u64(lasts));
   lasts = _blsr_u64(lasts);
   std::uint64_t chunk;
-  std::memcpy(&chunk, p + a, 8);
-  // 8 - digits bytes to the left: (a - z - 1) * 8 modulo 64.
-  return chunk << (((a - z - 1) * 8) & 63);
+  std::memcpy(&chunk, p + z - 7, 8);
+  return chunk;
 }
 
-// Four fields' values from their right-aligned digit bytes, stored as 32-bit integers.
+// Four fields' values from the 8 bytes that end with each one's last digit, stored as
+// 32-bit integers. The digits are the run of digit bytes at the top of each 8; below
+// it is a blank, "-" or a separator, and what lies below that is another field's.
 RGN_AVX2 inline void StoreFour(char* out, std::uint64_t f0, std::uint64_t f1, std::uint64_t f2,
                                std::uint64_t f3) {
   const __m256i bytes = _mm256_set_epi64x(static_cast<long long>(f3), static_cast<long long>(f2),
                                           static_cast<long long>(f1), static_cast<long long>(f0));
-  // Bytes shifted in are zero and stay zero: leading zero digits.
-  const __m256i digits = _mm256_subs_epu8(bytes, _mm256_set1_epi8('0'));
+  const __m256i values = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+  const __m256i ten = _mm256_set1_epi8(10);
+  // 0xFF at each byte that is no digit and at every byte below it.
+  __m256i other = _mm256_cmpeq_epi8(_mm256_max_epu8(values, ten), values);
+  other = _mm256_or_si256(other, _mm256_srli_epi64(other, 8));
+  other = _mm256_or_si256(other, _mm256_srli_epi64(other, 16));
+  other = _mm256_or_si256(other, _mm256_srli_epi64(other, 32));
+  const __m256i digits = _mm256_andnot_si256(other, values);
   const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A));
   const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
   const __m256i eights = _mm256_add_epi64(_mm256_mul_epu32(quads, _mm256_set1_epi64x(10000)),
@@ -110,16 +113,15 @@ RGN_AVX2 LinesTaken ReadWriterLines(const char* p, const char* end, char* out, s
     const auto bytes = static_cast<std::uint32_t>(64 - __builtin_clzll(ends));
     const std::uint64_t lines = ~std::uint64_t{0} >> (64 - bytes);
     const std::uint64_t starts = w.digit & ~(w.digit << 1) & lines;
-    std::uint64_t firsts = starts;
     std::uint64_t lasts = w.digit & ~(w.digit >> 1) & lines;
     const std::uint64_t negative = (w.minus << 1) & starts;
     const auto n = static_cast<std::int64_t>(_mm_popcnt_u64(starts));
     char* o = out + 4 * taken.fields;
     for (std::int64_t i = 0; i < n; i += 4) {
-      const std::uint64_t f0 = NextField(p, firsts, lasts);
-      const std::uint64_t f1 = NextField(p, firsts, lasts);
-      const std::uint64_t f2 = NextField(p, firsts, lasts);
-      const std::uint64_t f3 = NextField(p, firsts, lasts);
+      const std::uint64_t f0 = NextField(p, lasts);
+      const std::uint64_t f1 = NextField(p, lasts);
+      const std::uint64_t f2 = NextField(p, lasts);
+      const std::uint64_t f3 = NextField(p, lasts);
       StoreFour(o + 4 * i, f0, f1, f2, f3);
     }
     for (std::uint64_t m = negative; m != 0; m = _blsr_u64(m)) {

@@ -26,9 +26,11 @@ Kernel ActiveKernel();
 // changed, when k is not available here.
 bool UseKernel(Kernel k);
 
-// Bytes ReadWriterLines needs readable at the point it reads from: a 64-byte window and
-// the 8 bytes at a field's first digit.
+// Bytes ReadWriterLines needs readable at the point it reads from (a 64-byte window and
+// 8 behind it), and before it: a field's value is taken from the 8 bytes that end with
+// its last digit.
 constexpr std::ptrdiff_t kLinesMargin = 72;
+constexpr std::ptrdiff_t kLinesBehind = 7;
 // Fields of room ReadWriterLines needs for one more window: a window holds at most 32
 // fields ("1;" 32 times), and they are stored four at a time.
 constexpr std::int64_t kLinesRoom = 32;
@@ -41,8 +43,9 @@ struct LinesTaken {
   bool refused;  // it stopped at `end` on text that is not of this layout
 };
 
-// Reads whole lines from p, where the reader expects a number, while kLinesMargin bytes
-// remain before `end` and `room` leaves kLinesRoom: each line one or more fields
+// Reads whole lines from p, where the reader expects a number and kLinesBehind bytes
+// of text already read lie before it, while kLinesMargin bytes remain before `end` and
+// `room` leaves kLinesRoom: each line one or more fields
 // separated by ";" and ended by CR LF or LF, a field a blank or "-" (or nothing) and 1
 // to 8 digits. Stores the fields' values in text order as 32-bit integers at `out`
 // (fields only, so a record may span lines as the reader allows) and may write up to

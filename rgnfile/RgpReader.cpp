@@ -89,11 +89,13 @@ const char* RgpParser::FastField(const char* p) {
 }
 
 void RgpParser::Feed(const char* p, const char* end) {
+  const char* const begin = p;
   const detail::Kernel kernel = detail::ActiveKernel();
   const bool lineKernel = kernel == detail::Kernel::Lines;
   const bool fieldKernel = kernel != detail::Kernel::Bytes;
   while (p < end) {
-    if (phase_ == Phase::Expect && lineKernel && line_ != refusedLine_) {
+    if (phase_ == Phase::Expect && lineKernel && line_ != refusedLine_ &&
+        p - begin >= detail::kLinesBehind) {
       // Whole lines of the writer's own layout, while the table has room. Their fields
       // go on where the record being read stands.
       const std::int64_t room = std::int64_t{capacity_ - count_} * 3 - field_;
