@@ -92,6 +92,33 @@ RGN_AVX2 inline void StoreFour(char* out, std::uint64_t f0, std::uint64_t f1, st
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
 }
 
+// The 4 bytes that end with the next field's last digit; clears the field from `lasts`.
+RGN_AVX2 inline std::int32_t NextShortField(const char* p, std::uint64_t& lasts) {
+  const auto z = static_cast<std::int64_t>(_tzcnt_u64(lasts));
+  lasts = _blsr_u64(lasts);
+  std::int32_t chunk;
+  std::memcpy(&chunk, p + z - 3, 4);
+  return chunk;
+}
+
+// Eight fields of at most 4 digits from the 4 bytes that end with each one's last
+// digit, stored as 32-bit integers; as StoreFour otherwise.
+RGN_AVX2 inline void StoreEight(char* out, const char* p, std::uint64_t& lasts) {
+  const std::int32_t f0 = NextShortField(p, lasts), f1 = NextShortField(p, lasts);
+  const std::int32_t f2 = NextShortField(p, lasts), f3 = NextShortField(p, lasts);
+  const std::int32_t f4 = NextShortField(p, lasts), f5 = NextShortField(p, lasts);
+  const std::int32_t f6 = NextShortField(p, lasts), f7 = NextShortField(p, lasts);
+  const __m256i bytes = _mm256_setr_epi32(f0, f1, f2, f3, f4, f5, f6, f7);
+  const __m256i values = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+  __m256i other = _mm256_cmpeq_epi8(_mm256_max_epu8(values, _mm256_set1_epi8(10)), values);
+  other = _mm256_or_si256(other, _mm256_srli_epi32(other, 8));
+  other = _mm256_or_si256(other, _mm256_srli_epi32(other, 16));
+  const __m256i digits = _mm256_andnot_si256(other, values);
+  const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A));
+  const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), quads);
+}
+
 }  // namespace
 
 bool HasLineKernel() {
@@ -117,12 +144,18 @@ RGN_AVX2 LinesTaken ReadWriterLines(const char* p, const char* end, char* out, s
     const std::uint64_t negative = (w.minus << 1) & starts;
     const auto n = static_cast<std::int64_t>(_mm_popcnt_u64(starts));
     char* o = out + 4 * taken.fields;
-    for (std::int64_t i = 0; i < n; i += 4) {
-      const std::uint64_t f0 = NextField(p, lasts);
-      const std::uint64_t f1 = NextField(p, lasts);
-      const std::uint64_t f2 = NextField(p, lasts);
-      const std::uint64_t f3 = NextField(p, lasts);
-      StoreFour(o + 4 * i, f0, f1, f2, f3);
+    const std::uint64_t d = w.digit, d4 = d & (d << 1) & (d << 2) & (d << 3);
+    if ((d4 & (d << 4) & lines) == 0) {
+      // No field longer than 4 digits (every pixel coordinate below 10,000): eight at once.
+      for (std::int64_t i = 0; i < n; i += 8) StoreEight(o + 4 * i, p, lasts);
+    } else {
+      for (std::int64_t i = 0; i < n; i += 4) {
+        const std::uint64_t f0 = NextField(p, lasts);
+        const std::uint64_t f1 = NextField(p, lasts);
+        const std::uint64_t f2 = NextField(p, lasts);
+        const std::uint64_t f3 = NextField(p, lasts);
+        StoreFour(o + 4 * i, f0, f1, f2, f3);
+      }
     }
     for (std::uint64_t m = negative; m != 0; m = _blsr_u64(m)) {
       // The field's index among the window's fields: the first digits before it.
