@@ -14,9 +14,9 @@ namespace {
 // up and are not reused until they wrap.
 constexpr std::uint32_t kTag = 0x40000000u;
 constexpr std::uint32_t kSeqMask = 0x3FFFFFFFu;
-// Set in a slot's id while the region is exactly its `rect` (no rectangle list yet).
-// No handle has this bit, so comparing an id with `handle ^ kPlain` checks the handle
-// and the plain state at once.
+// Set in a slot's id while the region is exactly its `rect` (no rectangle list yet),
+// and in the fresh record's id while its region lives there. No handle has this bit, so
+// comparing an id with `handle | kPlain` checks the handle and the state at once.
 constexpr std::uint32_t kPlain = 0x80000000u;
 constexpr std::size_t kMaxLive = std::size_t{1} << 20;
 // A count that meets a taken slot is skipped on the slow path; while the builder's
@@ -26,12 +26,9 @@ constexpr std::uint32_t kInitialSlots = 256;
 std::uint32_t Bits(HANDLE h) { return static_cast<std::uint32_t>(h); }
 
 // One region handle's place, 32 bytes so the table stays dense. `key` holds the id in
-// its low half and the owning window in its high half, so one 64-bit compare tells
-// "this handle, not plain, no owner" (the builder's destination) apart from all else.
+// its low half and the owning window in its high half.
 // A free slot's key is 0: it lacks kTag, and the only handle it could match, 0, always
 // looks at slot 0, which is never free.
-// The rectangle is on a 16-byte boundary: written in one store by a create and read
-// field by field by the combine right after, which is slow when the store straddles.
 struct alignas(32) Slot {
   std::uint64_t key = 0;
   Region* region = nullptr;  // the rectangle list while not plain, else nullptr (owned)
@@ -47,66 +44,90 @@ static_assert(sizeof(Slot) == 32);
 
 constexpr std::uint64_t kFreeKey = 0;
 // Slot 0 is never a region's: it looks taken, so no count uses it, and no handle finds
-// it (its id names slot 1). A failed create writes its rectangle there, so the create
-// path stores to the handle's slot without a branch.
+// it (its id names slot 1).
 constexpr std::uint64_t kSpareKey = kTag | kPlain | 1u;
+
+// The table's own fields have a type of their own: no store of a slot's key
+// (std::uint64_t), a rectangle (std::int32_t) or a list pointer can change them, so the
+// compiler keeps what it knows of them across the builder's calls.
+using Count = unsigned long long;
+
+// A handle as the fresh record compares it: widened with its sign, so a value with the
+// top bit set never equals an id.
+Count Wide(HANDLE h) { return static_cast<Count>(static_cast<std::int64_t>(h)); }
 
 // A handle picks its slot by its low bits: a new handle takes the next count whose slot
 // is free, so a lookup is one index and one compare. Growing the table keeps every
 // live handle on a slot of its own (a longer mask still tells them apart).
-// The table's own counters and mask have a type of their own: no store of a slot's key
-// (std::uint64_t) or of a rectangle (std::int32_t) can change them, so the compiler
-// keeps them in registers across the builder's calls.
-using Count = unsigned long long;
-
+//
+// The newest region lives in the table's fresh record (id and rectangle) rather than in
+// a slot, as long as it is plain, has no owner and nothing else is asked of the table:
+// the builder's create, combine and delete of one run then read and write that one
+// record, with no counter but its id. Any other call first places the fresh region in
+// its slot (PlaceFresh), so everything else sees slots only.
 class RegionTable {
  public:
   constexpr explicit RegionTable(Slot* initial) : base_(initial) {}
 
   Slot& At(HRGN h) { return base_[Bits(h) & mask_]; }
+  // The slot of `h`; callers place the fresh region first.
   Slot* Find(HRGN h) {
     Slot& s = At(h);
     return (s.Id() & ~kPlain) == Bits(h) ? &s : nullptr;
   }
 
-  // The handle of a new region when the next count's slot is free and the table has
-  // room; else 0 (Reserve then looks further). Room is one compare: limit_ is the count
-  // at which the live regions reach growAt_, and each free moves it up by one, so
-  // create and delete each move one counter of their own. The caller fills the slot.
-  HRGN TryReserve() {
-    const Count next = next_;
-    const HRGN h = static_cast<HRGN>(kTag | (std::uint32_t(next) & kSeqMask));
-    if (next >= limit_ || At(h).Live()) [[unlikely]]
+  // The handle of a new region when the next count may be handed out at once: the fresh
+  // record is free (a live id carries kPlain, so the sum passes every end) and the count
+  // lies before freshEnd_, up to which every count's slot is known to be free and the
+  // table to have room. Else 0: Reserve then looks further. The caller fills the record.
+  HRGN TryReserve() const {
+    const Count next = freshId_ + 1;
+    if (next >= freshEnd_) [[unlikely]]
       return 0;
-    next_ = next + 1;
-    return h;
+    return static_cast<HRGN>(next);
   }
 
   HRGN Reserve() {
-    if (Live() >= growAt_ && !Grow()) return 0;
+    PlaceFresh();
+    if (slotLive_ >= kMaxLive) return 0;
+    const Count next = freshId_ + 1;
+    if (next < freshEnd_) return static_cast<HRGN>(next);
     // Counts whose slot is taken are skipped; they are no regions.
-    while (base_[std::uint32_t(next_) & mask_].Live()) {
-      ++next_;
-      ++limit_;
-    }
-    return TryReserve();
+    Count c = Following(freshId_);
+    while (At(static_cast<HRGN>(c)).Live()) c = Following(c);
+    // The free counts that follow, at most one lap of the table (the count one lap on
+    // shares this handle's slot) and not past the last count.
+    const Count lap = std::min<Count>(c + mask_ + 1, kLastId + 1);
+    Count end = c + 1;
+    while (end < lap && !At(static_cast<HRGN>(end)).Live()) ++end;
+    freshEnd_ = end;
+    return static_cast<HRGN>(c);
   }
 
-  // Makes the slot of a reserved handle the plain region of `r`; for h == 0 (nothing
-  // reserved) writes the spare slot 0, which no handle finds. Found from the handle
-  // exactly as the calls that take it find it, so once create, combine and delete are
-  // inlined into one loop the compiler sees one slot and keeps its key and rectangle in
-  // registers.
+  // Makes `h` (a reserved handle) the fresh region `r`.
   void Fill(HRGN h, const RECT& r) {
-    Slot& s = At(h);
-    s.key = h != 0 ? std::uint64_t{Bits(h) | kPlain} : kSpareKey;
-    s.rect = r;
+    freshId_ = Wide(h) | kPlain;
+    freshRect_ = r;
   }
+  bool IsFresh(HANDLE h) const { return freshId_ == (Wide(h) | kPlain); }
+  const RECT& FreshRect() const { return freshRect_; }
+  // Frees the fresh region `h`; its count stays, for the next create.
+  void FreeFresh(HANDLE h) { freshId_ = Wide(h); }
 
-  // Frees the slot of `h`, known to be plain (so never the hot destination).
-  void FreePlain(Slot& s) {
-    s.key = kFreeKey;
-    ++limit_;
+  // Moves a live fresh region into its slot (free: the counts before freshEnd_ have
+  // free slots), growing the table when it is half full.
+  void PlaceFresh() {
+    if ((freshId_ & kPlain) == 0) [[likely]]
+      return;
+    if (slotLive_ >= growAt_) Grow();
+    const Count id = freshId_ & ~Count{kPlain};
+    Slot& s = At(static_cast<HRGN>(id));
+    s.key = id | kPlain;
+    s.region = nullptr;
+    s.rect = freshRect_;
+    freshId_ = id;
+    // The next region would be one too many: the next create takes the slow path.
+    if (++slotLive_ >= kMaxLive) freshEnd_ = 0;
   }
 
   [[gnu::noinline]] void Free(Slot& s) {
@@ -114,7 +135,7 @@ class RegionTable {
     delete s.region;
     s.region = nullptr;
     s.key = kFreeKey;
-    ++limit_;
+    --slotLive_;
   }
 
   // The rectangle list of a slot, made from its rectangle when it is plain.
@@ -149,21 +170,24 @@ class RegionTable {
   bool IsHot(HRGN h) const { return hotHandle_ == Bits(h); }
   Region& HotRegion() const { return *hotRegion_; }
 
-  std::size_t Live() const { return std::size_t(growAt_ - (limit_ - next_)); }
+  std::size_t Live() const { return std::size_t(slotLive_ + (freshId_ >> 31 & 1)); }
 
  private:
   // No handle has this value (handles carry kTag).
   static constexpr Count kNoHot = 0;
+  static constexpr Count kLastId = kTag | kSeqMask;
+
+  // The id after `id` (not live), wrapping within the handles' counts.
+  static Count Following(Count id) { return kTag | ((id + 1) & kSeqMask); }
 
   [[gnu::noinline]] void MakeFull(Slot& s) {
     s.region = new Region(s.rect);
     s.key &= ~std::uint64_t{kPlain};
   }
 
-  // Doubles the table while at most half of it is in use.
-  [[gnu::noinline, gnu::cold]] bool Grow() {
-    const std::size_t live = Live();
-    if (live >= kMaxLive) return false;
+  // Doubles the table (at most half of it is in use, and fewer than kMaxLive regions
+  // live, so there is room). The free counts ahead are looked for again.
+  [[gnu::noinline, gnu::cold]] void Grow() {
     const std::size_t size = (std::size_t{mask_} + 1) * 2;
     std::vector<Slot> bigger(size);
     bigger[0].key = kSpareKey;  // the others are free (kFreeKey)
@@ -172,24 +196,25 @@ class RegionTable {
     slots_.swap(bigger);
     base_ = slots_.data();
     mask_ = static_cast<std::uint32_t>(size - 1);
-    limit_ += size / 2 - growAt_;
     growAt_ = size / 2;
-    return true;
+    freshEnd_ = 0;
   }
 
-  std::vector<Slot> slots_;
+  // The fresh record: written by every create and delete of the builder's loop, read
+  // by its combine. The id is the last count handed out, with kPlain while its region
+  // lives here.
+  alignas(64) Count freshId_ = kTag;
+  alignas(16) RECT freshRect_{};
+  // Read on every create, written only on the slow paths.
+  alignas(64) Count freshEnd_ = 0;
   Slot* base_;  // the initial slots until the table first grows, then slots_
   Count mask_ = kInitialSlots - 1;
-  Count growAt_ = kInitialSlots / 2;  // live regions that fit before the table grows
-  // The two counters the builder's calls move on every run sit on lines of their own:
-  // two counters read and written in one loop within a few bytes of each other make
-  // some processors wait for each store to be written before the next read (about ten
-  // times slower than counters apart).
-  alignas(64) Count next_ = 1;  // the next count to hand out (0 never is)
-  // next_ + growAt_ - live: counts handed out, skipped or freed move it.
-  alignas(64) Count limit_ = kInitialSlots / 2 + 1;
-  alignas(64) Count hotHandle_ = kNoHot;
+  Count hotHandle_ = kNoHot;
   Region* hotRegion_ = nullptr;
+  // Regions in slots (the fresh one is not), and how many fit before the table grows.
+  alignas(64) Count slotLive_ = 0;
+  Count growAt_ = kInitialSlots / 2;
+  std::vector<Slot> slots_;
 };
 
 // The first slots live apart from the table's own fields, so the compiler can tell that
@@ -216,6 +241,7 @@ int KindCode(const Slot& s) {
 
 [[gnu::noinline]] int CombineRgnSlow(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
   auto& t = Table();
+  t.PlaceFresh();
   Slot* dest = t.Find(hrgnDest);
   if (!dest || dest->Owner() != 0) return ERROR;
   // One rectangle into the destination: the builder's step.
@@ -258,6 +284,7 @@ int KindCode(const Slot& s) {
 
 [[gnu::noinline]] BOOL DeleteObjectSlow(HGDIOBJ hObject) {
   auto& t = Table();
+  t.PlaceFresh();
   Slot* slot = t.Find(hObject);
   if (!slot || slot->Owner() != 0) return FALSE;
   t.Free(*slot);
@@ -279,38 +306,37 @@ int KindCode(const Slot& s) {
   if (left <= right && top <= bottom) [[likely]]
     h = t.TryReserve();
   if (h == 0) [[unlikely]] {
-    // Masked to what a handle can be, so the compiler knows the top bit is clear on
-    // both paths and folds the combine's and delete's checks of this slot.
-    h = ReserveSlow() & static_cast<HRGN>(kTag | kSeqMask);
+    h = ReserveSlow();
+    if (h == 0) return 0;
     r = {std::min(left, right), std::min(top, bottom), std::max(left, right),
          std::max(top, bottom)};
   }
+  // Both paths fill the record the same way, so once inlined the compiler knows its id
+  // at the combine and delete that follow.
   t.Fill(h, r);
   return h;
 }
 
 [[gnu::always_inline]] int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int mode) {
   auto& t = Table();
-  if (mode == RGN_OR && hrgnSrc1 == hrgnDest) {
-    // One compare each: the hot destination (a rectangle list with no owner), and a
-    // plain source (so the two differ). Two rectangles then share the last band: complex.
-    Slot& b = t.At(hrgnSrc2);
-    if (t.IsHot(hrgnDest) && b.Id() == (Bits(hrgnSrc2) ^ kPlain)) [[likely]] {
-      Region& d = t.HotRegion();
-      if (d.TryAppendRight(b.rect) || d.TryPark(b.rect)) [[likely]]
-        return COMPLEXREGION;
-      return static_cast<int>(d.UnionRectKind(b.rect));
-    }
+  // One compare each: the hot destination (a rectangle list with no owner), and the
+  // fresh region as the source (plain, so the two differ). Two rectangles then share
+  // the last band: complex.
+  if (mode == RGN_OR && hrgnSrc1 == hrgnDest && t.IsHot(hrgnDest) && t.IsFresh(hrgnSrc2))
+      [[likely]] {
+    Region& d = t.HotRegion();
+    const RECT& b = t.FreshRect();
+    if (d.TryAppendRight(b) || d.TryPark(b)) [[likely]]
+      return COMPLEXREGION;
+    return static_cast<int>(d.UnionRectKind(b));
   }
   return CombineRgnSlow(hrgnDest, hrgnSrc1, hrgnSrc2, mode);
 }
 
 [[gnu::always_inline]] BOOL DeleteObject(HGDIOBJ hObject) {
   auto& t = Table();
-  Slot& s = t.At(hObject);
-  // A plain region with no owner.
-  if (s.key == std::uint64_t{Bits(hObject) ^ kPlain}) [[likely]] {
-    t.FreePlain(s);
+  if (t.IsFresh(hObject)) [[likely]] {
+    t.FreeFresh(hObject);
     return TRUE;
   }
   return DeleteObjectSlow(hObject);
@@ -320,6 +346,7 @@ int KindCode(const Slot& s) {
 
 int GetRgnBox(HRGN hrgn, RECT* rect) {
   auto& t = Table();
+  t.PlaceFresh();
   Slot* slot = t.Find(hrgn);
   if (!slot || !rect) return ERROR;
   const Region& r = t.Full(*slot);
@@ -329,12 +356,14 @@ int GetRgnBox(HRGN hrgn, RECT* rect) {
 
 BOOL PtInRegion(HRGN hrgn, int x, int y) {
   auto& t = Table();
+  t.PlaceFresh();
   Slot* slot = t.Find(hrgn);
   return slot && t.Full(*slot).Contains(x, y) ? TRUE : FALSE;
 }
 
 BOOL RectInRegion(HRGN hrgn, const RECT* rect) {
   auto& t = Table();
+  t.PlaceFresh();
   Slot* slot = t.Find(hrgn);
   if (!slot || !rect) return FALSE;
   const RECT r{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
@@ -344,6 +373,7 @@ BOOL RectInRegion(HRGN hrgn, const RECT* rect) {
 
 BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2) {
   auto& t = Table();
+  t.PlaceFresh();
   Slot* a = t.Find(hrgn1);
   Slot* b = t.Find(hrgn2);
   return a && b && t.Full(*a) == t.Full(*b) ? TRUE : FALSE;
@@ -351,12 +381,14 @@ BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2) {
 
 std::span<const RECT> RegionRects(HRGN hrgn) {
   auto& t = Table();
+  t.PlaceFresh();
   Slot* slot = t.Find(hrgn);
   return slot ? t.Full(*slot).Rects() : std::span<const RECT>{};
 }
 
 const Region* LookupRegion(HRGN hrgn) {
   auto& t = Table();
+  t.PlaceFresh();
   Slot* slot = t.Find(hrgn);
   return slot ? &t.Full(*slot) : nullptr;
 }
@@ -364,11 +396,13 @@ const Region* LookupRegion(HRGN hrgn) {
 std::size_t LiveRegionCount() { return Table().Live(); }
 
 HWND RegionOwner(HRGN hrgn) {
+  Table().PlaceFresh();
   Slot* slot = Table().Find(hrgn);
   return slot ? slot->Owner() : 0;
 }
 
 BOOL ClaimRegion(HRGN hrgn, HWND hWnd) {
+  Table().PlaceFresh();
   Slot* slot = Table().Find(hrgn);
   if (!slot || hWnd == 0 || (slot->Owner() != 0 && slot->Owner() != hWnd)) return FALSE;
   Table().ForgetHot(*slot);
@@ -378,6 +412,7 @@ BOOL ClaimRegion(HRGN hrgn, HWND hWnd) {
 
 void FreeWindowOwnedRegion(HRGN hrgn, HWND hWnd) {
   auto& t = Table();
+  t.PlaceFresh();
   Slot* slot = t.Find(hrgn);
   if (slot && hWnd != 0 && slot->Owner() == hWnd) t.Free(*slot);
 }

@@ -92,6 +92,11 @@ TEST_F(Gdi, ForgedHandlesAreRefusedOnTheFastPaths) {
   EXPECT_EQ(CombineRgn(acc, acc, flipped(next), RGN_OR), ERROR);
   EXPECT_EQ(CombineRgn(flipped(acc), flipped(acc), next, RGN_OR), ERROR);
   EXPECT_FALSE(DeleteObject(flipped(next)));
+  // The destination (a rectangle list by now) under its flipped handle: neither a source
+  // nor something to free.
+  EXPECT_EQ(CombineRgn(acc, acc, flipped(acc), RGN_OR), ERROR);
+  EXPECT_EQ(CombineRgn(next, next, flipped(acc), RGN_OR), ERROR);
+  EXPECT_FALSE(DeleteObject(flipped(acc)));
   for (HRGN h = -70; h < 70; ++h) {
     if (h == acc || h == run || h == next) continue;
     SCOPED_TRACE(h);
