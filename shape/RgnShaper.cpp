@@ -68,9 +68,11 @@ namespace detail {
 
 // One rectangle of one pixel height per run, joined in file order. Kept out of line and
 // out of interprocedural optimisation, so every program that links it (the benchmarks
-// too) runs the same machine code for the loop.
-[[gnu::noipa]] void BuildShapeRgn(const rgnfile::RunRec* table, std::int32_t n, std::int32_t dx,
-                                  std::int32_t dy) {
+// too) runs the same machine code for the loop. Not vectorised across statements: that
+// would pack each run's rectangle into one 16-byte store that the next call reads back
+// field by field, which waits for the store (and takes a quarter more instructions).
+[[gnu::noipa, gnu::optimize("no-tree-slp-vectorize")]] void BuildShapeRgn(
+    const rgnfile::RunRec* table, std::int32_t n, std::int32_t dx, std::int32_t dy) {
   const auto& first = table[1];
   g_shapeRgn =
       CreateRectRgn(dx + first.X, dy + first.Y, dx + first.X + first.Width, dy + first.Y + 1);

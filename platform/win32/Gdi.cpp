@@ -1,7 +1,9 @@
 #include "platform/win32/Gdi.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/Region.h"
@@ -56,6 +58,26 @@ using Count = unsigned long long;
 // top bit set never equals an id.
 Count Wide(HANDLE h) { return static_cast<Count>(static_cast<std::int64_t>(h)); }
 
+// A rectangle as the fresh record keeps it: two 8-byte words, (left, top) and (right,
+// bottom). Written by a create and read back by the combine right after, each word in
+// one store and one load (a load that matches its store exactly is served from it at
+// once; one 16-byte store read back in parts waits until the store reaches the cache).
+struct RectHalves {
+  Count lo = 0, hi = 0;
+
+  static RectHalves Of(LONG left, LONG top, LONG right, LONG bottom) {
+    return {Word(left, top), Word(right, bottom)};
+  }
+  RECT Rect() const { return {Low(lo), High(lo), Low(hi), High(hi)}; }
+
+ private:
+  static Count Word(LONG low, LONG high) {
+    return Count{static_cast<std::uint32_t>(low)} | Count{static_cast<std::uint32_t>(high)} << 32;
+  }
+  static LONG Low(Count w) { return static_cast<LONG>(static_cast<std::uint32_t>(w)); }
+  static LONG High(Count w) { return static_cast<LONG>(static_cast<std::uint32_t>(w >> 32)); }
+};
+
 // A handle picks its slot by its low bits: a new handle takes the next count whose slot
 // is free, so a lookup is one index and one compare. Growing the table keeps every
 // live handle on a slot of its own (a longer mask still tells them apart).
@@ -67,7 +89,7 @@ Count Wide(HANDLE h) { return static_cast<Count>(static_cast<std::int64_t>(h)); 
 // its slot (PlaceFresh), so everything else sees slots only.
 class RegionTable {
  public:
-  constexpr explicit RegionTable(Slot* initial) : base_(initial) {}
+  constexpr RegionTable(Slot* initial, std::uint64_t* taken) : base_(initial), taken_(taken) {}
 
   Slot& At(HRGN h) { return base_[Bits(h) & mask_]; }
   // The slot of `h`; callers place the fresh region first.
@@ -76,16 +98,13 @@ class RegionTable {
     return (s.Id() & ~kPlain) == Bits(h) ? &s : nullptr;
   }
 
-  // The handle of a new region when the next count may be handed out at once: the fresh
-  // record is free (a live id carries kPlain, so the sum passes every end) and the count
-  // lies before freshEnd_, up to which every count's slot is known to be free and the
-  // table to have room. Else 0: Reserve then looks further. The caller fills the record.
-  HRGN TryReserve() const {
-    const Count next = freshId_ + 1;
-    if (next >= freshEnd_) [[unlikely]]
-      return 0;
-    return static_cast<HRGN>(next);
-  }
+  // The next count, as a handle; TryReserve tells whether it may be handed out at once:
+  // the fresh record is free (a live id carries kPlain, so the sum passes every end)
+  // and the count lies before freshEnd_, up to which every count's slot is known to be
+  // free and the table to have room. Else Reserve looks further. The caller fills the
+  // record.
+  Count NextId() const { return freshId_ + 1; }
+  bool TryReserve(Count next) const { return next < freshEnd_; }
 
   HRGN Reserve() {
     PlaceFresh();
@@ -95,22 +114,22 @@ class RegionTable {
     // Counts whose slot is taken are skipped; they are no regions.
     Count c = Following(freshId_);
     while (At(static_cast<HRGN>(c)).Live()) c = Following(c);
-    // The free counts that follow, at most one lap of the table (the count one lap on
-    // shares this handle's slot) and not past the last count.
+    // The free counts that follow, up to the next taken slot: at most one lap of the
+    // table (the count one lap on shares this handle's slot; slot 0 is always taken) and
+    // not past the last count.
     const Count lap = std::min<Count>(c + mask_ + 1, kLastId + 1);
-    Count end = c + 1;
-    while (end < lap && !At(static_cast<HRGN>(end)).Live()) ++end;
-    freshEnd_ = end;
+    freshEnd_ = std::min<Count>(c + 1 + FreeRun((c + 1) & mask_), lap);
     return static_cast<HRGN>(c);
   }
 
-  // Makes `h` (a reserved handle) the fresh region `r`.
-  void Fill(HRGN h, const RECT& r) {
+  // Makes `h` (a reserved handle) the fresh region of the rectangle.
+  void Fill(HRGN h, RectHalves r) {
     freshId_ = Wide(h) | kPlain;
-    freshRect_ = r;
+    freshLo_ = r.lo;
+    freshHi_ = r.hi;
   }
   bool IsFresh(HANDLE h) const { return freshId_ == (Wide(h) | kPlain); }
-  const RECT& FreshRect() const { return freshRect_; }
+  RECT FreshRect() const { return RectHalves{freshLo_, freshHi_}.Rect(); }
   // Frees the fresh region `h`; its count stays, for the next create.
   void FreeFresh(HANDLE h) { freshId_ = Wide(h); }
 
@@ -122,9 +141,10 @@ class RegionTable {
     if (slotLive_ >= growAt_) Grow();
     const Count id = freshId_ & ~Count{kPlain};
     Slot& s = At(static_cast<HRGN>(id));
+    Mark(id & mask_, true);
     s.key = id | kPlain;
     s.region = nullptr;
-    s.rect = freshRect_;
+    s.rect = FreshRect();
     freshId_ = id;
     // The next region would be one too many: the next create takes the slow path.
     if (++slotLive_ >= kMaxLive) freshEnd_ = 0;
@@ -134,6 +154,7 @@ class RegionTable {
     ForgetHot(s);
     delete s.region;
     s.region = nullptr;
+    Mark(s.Id() & mask_, false);
     s.key = kFreeKey;
     --slotLive_;
   }
@@ -180,6 +201,23 @@ class RegionTable {
   // The id after `id` (not live), wrapping within the handles' counts.
   static Count Following(Count id) { return kTag | ((id + 1) & kSeqMask); }
 
+  // One bit per slot, set while the slot is taken, so the free slots ahead of a count
+  // are found a word at a time.
+  void Mark(Count i, bool taken) {
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    taken_[i / 64] = taken ? taken_[i / 64] | bit : taken_[i / 64] & ~bit;
+  }
+  // How many slots from `i` on (cyclically) are free; some slot (0) is always taken.
+  Count FreeRun(Count i) const {
+    const Count words = (mask_ + 1) / 64;
+    Count w = i / 64;
+    std::uint64_t bits = taken_[w] >> (i % 64);
+    if (bits != 0) return Count(std::countr_zero(bits));
+    Count run = 64 - i % 64;
+    for (w = (w + 1) % words; taken_[w] == 0; w = (w + 1) % words) run += 64;
+    return run + Count(std::countr_zero(taken_[w]));
+  }
+
   [[gnu::noinline]] void MakeFull(Slot& s) {
     s.region = new Region(s.rect);
     s.key &= ~std::uint64_t{kPlain};
@@ -190,11 +228,19 @@ class RegionTable {
   [[gnu::noinline, gnu::cold]] void Grow() {
     const std::size_t size = (std::size_t{mask_} + 1) * 2;
     std::vector<Slot> bigger(size);
+    std::vector<std::uint64_t> taken(size / 64);
     bigger[0].key = kSpareKey;  // the others are free (kFreeKey)
+    taken[0] = 1;
     for (std::size_t i = 1; i <= mask_; ++i)
-      if (base_[i].Live()) bigger[base_[i].Id() & (size - 1)] = base_[i];
+      if (base_[i].Live()) {
+        const std::size_t j = base_[i].Id() & (size - 1);
+        bigger[j] = base_[i];
+        taken[j / 64] |= std::uint64_t{1} << (j % 64);
+      }
     slots_.swap(bigger);
+    takenWords_.swap(taken);
     base_ = slots_.data();
+    taken_ = takenWords_.data();
     mask_ = static_cast<std::uint32_t>(size - 1);
     growAt_ = size / 2;
     freshEnd_ = 0;
@@ -204,7 +250,7 @@ class RegionTable {
   // by its combine. The id is the last count handed out, with kPlain while its region
   // lives here.
   alignas(64) Count freshId_ = kTag;
-  alignas(16) RECT freshRect_{};
+  Count freshLo_ = 0, freshHi_ = 0;  // the rectangle, as RectHalves
   // Read on every create, written only on the slow paths.
   alignas(64) Count freshEnd_ = 0;
   Slot* base_;  // the initial slots until the table first grows, then slots_
@@ -215,6 +261,8 @@ class RegionTable {
   alignas(64) Count slotLive_ = 0;
   Count growAt_ = kInitialSlots / 2;
   std::vector<Slot> slots_;
+  std::uint64_t* taken_;  // the initial bits until the table first grows, then takenWords_
+  std::vector<std::uint64_t> takenWords_;
 };
 
 // The first slots live apart from the table's own fields, so the compiler can tell that
@@ -222,11 +270,13 @@ class RegionTable {
 struct InitialSlots {
   constexpr InitialSlots() {
     slots[0].key = kSpareKey;  // the others are free (kFreeKey)
+    taken[0] = 1;
   }
   Slot slots[kInitialSlots];
+  std::uint64_t taken[kInitialSlots / 64]{};
 };
 constinit InitialSlots g_initialSlots;
-constinit RegionTable g_table(g_initialSlots.slots);
+constinit RegionTable g_table(g_initialSlots.slots, g_initialSlots.taken);
 RegionTable& Table() { return g_table; }
 
 int KindCode(const Region& r) { return static_cast<int>(r.Kind()); }
@@ -301,19 +351,17 @@ int KindCode(const Slot& s) {
 #pragma GCC diagnostic ignored "-Wattributes"
 [[gnu::always_inline]] HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   auto& t = Table();
-  RECT r{left, top, right, bottom};
-  HRGN h = 0;
-  if (left <= right && top <= bottom) [[likely]]
-    h = t.TryReserve();
-  if (h == 0) [[unlikely]] {
+  const Count next = t.NextId();
+  HRGN h = static_cast<HRGN>(next);
+  if (!(left <= right && top <= bottom && t.TryReserve(next))) [[unlikely]] {
     h = ReserveSlow();
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
     if (h == 0) return 0;
-    r = {std::min(left, right), std::min(top, bottom), std::max(left, right),
-         std::max(top, bottom)};
   }
   // Both paths fill the record the same way, so once inlined the compiler knows its id
   // at the combine and delete that follow.
-  t.Fill(h, r);
+  t.Fill(h, RectHalves::Of(left, top, right, bottom));
   return h;
 }
 
@@ -322,10 +370,13 @@ int KindCode(const Slot& s) {
   // One compare each: the hot destination (a rectangle list with no owner), and the
   // fresh region as the source (plain, so the two differ). Two rectangles then share
   // the last band: complex.
-  if (mode == RGN_OR && hrgnSrc1 == hrgnDest && t.IsHot(hrgnDest) && t.IsFresh(hrgnSrc2))
-      [[likely]] {
+  // A source of 0 (a create that failed) goes to the slow path before the record is
+  // looked at, so after an inlined create the compiler sees only the filled record here
+  // and takes its rectangle from registers.
+  if (mode == RGN_OR && hrgnSrc1 == hrgnDest && hrgnSrc2 != 0 && t.IsHot(hrgnDest) &&
+      t.IsFresh(hrgnSrc2)) [[likely]] {
     Region& d = t.HotRegion();
-    const RECT& b = t.FreshRect();
+    const RECT b = t.FreshRect();
     if (d.TryAppendRight(b) || d.TryPark(b)) [[likely]]
       return COMPLEXREGION;
     return static_cast<int>(d.UnionRectKind(b));

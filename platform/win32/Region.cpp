@@ -456,7 +456,7 @@ void Region::UnionRectSlow(const RECT& r) {
   RGN_CHECK_TAIL(*this);
 }
 
-RegionKind Region::UnionRectKind(const RECT& r) {
+RegionKind Region::UnionRectKind(RECT r) {
   // Rectangles wait and a pixel is known to be missing: r is parked as it is (it cannot
   // cover the bounding box, which holds that pixel), and the region stays complex.
   if (TryPark(r)) return RegionKind::Complex;

@@ -71,7 +71,7 @@ class Region {
     const RECT& last = end[-1];
     if (r.top != last.top || r.bottom != last.bottom || r.left <= last.right || r.left >= r.right)
       return false;
-    *end = r;
+    Put(end, r);
     rects_.end = end + 1;
     return true;
   }
@@ -89,13 +89,25 @@ class Region {
       return false;
     if (witnessX_ >= r.left && witnessX_ < r.right && witnessY_ >= r.top && witnessY_ < r.bottom)
       return false;
-    *end = r;
+    Put(end, r);
     pending_.end = end + 1;
     return true;
   }
+  // Field by field, never as one 16-byte store: the next call reads single fields of
+  // the last rectangle back at once, and a 16-byte store read back in parts waits until
+  // it reaches the cache. (The compiler joins fields that come from 8-byte words into
+  // 8-byte stores, which such reads are served from at once.)
+  static void Put(RECT* to, const RECT& r) {
+    to->left = r.left;
+    to->top = r.top;
+    to->right = r.right;
+    to->bottom = r.bottom;
+  }
   // UnionRect, then Kind(): the builder's step when the inline paths do not apply.
   // Parks a misplaced rectangle of a large region without further calls.
-  [[gnu::noinline]] RegionKind UnionRectKind(const RECT& r);
+  // Takes the rectangle by value (in two registers), so the caller's copy need not be
+  // in memory.
+  [[gnu::noinline]] RegionKind UnionRectKind(RECT r);
   // this := this `op` other (other may be *this).
   void Combine(const Region& other, RegionOp op);
   // this := a `op` b (either may be *this).
