@@ -14,15 +14,12 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include "platform/x11/ShapeRequest.h"
+
 namespace qtk::x11 {
 namespace {
 
-// Rectangles per shape request: as many as a request of the plain form carries (65,535
-// four-byte units, less its 16-byte header). The server takes a longer one, of the big-
-// request form, without an error but leaves the window with an empty shape. Each request
-// after the first makes the server join and clip the whole shape again, so fewer is
-// cheaper (67,000 rectangles: 9 parts of 8,192 cost it 2.4-2.8 ms, 3 parts 1.7).
-constexpr std::size_t kPart = (65535 * 4 - 16) / sizeof(xcb_rectangle_t);
+constexpr std::size_t kPart = ::x11::kShapePart;
 
 xcb_connection_t* Connection() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
@@ -79,15 +76,11 @@ bool HasShape() { return ShapeConnection() != nullptr; }
 void SetShape(std::uint32_t window, std::span<const QRect> rects) {
   xcb_connection_t* c = ShapeConnection();
   if (!c) return;
-  // One pixel just above the window leads the list. The window never shows it (the
-  // server clips a shape to the window's own rectangle; our windows have no X border),
-  // but it spares the server a pass: whenever it works out a shaped window's clip (map,
-  // restack, a window above moving) it tells whether the window is wholly visible by
-  // looking up every rectangle of the shape in the window's visible part, each look-up
-  // walking its row from the left; for noise, 67,000 rectangles of ~140 a row, 11-14 ms
-  // of every map on Xvfb. The pass ends at the first rectangle in after one out: with
-  // this pixel, at the second (the map then takes 3.2-3.6 ms).
-  const std::vector<xcb_rectangle_t> xr = ToXcb(rects, xcb_rectangle_t{0, -1, 1, 1});
+  // Led by a pixel just above the window (our windows have no X border), which spares the
+  // server a pass over the whole shape at every map and restack.
+  constexpr ::x11::LeadPixel lead = ::x11::LeadPixelAbove(0);
+  const std::vector<xcb_rectangle_t> xr =
+      ToXcb(rects, xcb_rectangle_t{std::int16_t(lead.x), std::int16_t(lead.y), 1, 1});
   if (xr.size() <= kPart) {
     Send(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, xr);
   } else {
@@ -179,11 +172,22 @@ class MapExposures : public QAbstractNativeEventFilter {
   std::unordered_map<xcb_window_t, Map> windows_;
 };
 
+// An atom lives as long as the server, so each name is asked for once per connection:
+// the checks below run at every show, and each round trip there waits for the server
+// to finish the shape sent just before.
 xcb_atom_t Atom(xcb_connection_t* c, const std::string& name) {
+  static xcb_connection_t* askedOn = nullptr;
+  static std::unordered_map<std::string, xcb_atom_t> atoms;
+  if (askedOn != c) {
+    atoms.clear();
+    askedOn = c;
+  }
+  if (const auto it = atoms.find(name); it != atoms.end()) return it->second;
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
       c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.c_str()), nullptr);
   const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
   std::free(reply);
+  if (atom != XCB_ATOM_NONE) atoms.emplace(name, atom);
   return atom;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/x11/ShapeRequest.h"
+
 namespace x11 {
 namespace {
 
@@ -151,8 +153,16 @@ WindowId ForeignDisplay::ByTitle(const std::string& title) {
 }
 
 void ForeignDisplay::Shape(WindowId window, std::span<const win32::RECT> rects, int dx, int dy) {
+  XWindowAttributes attributes{};
+  {
+    ErrorTrap trap(impl_->display);
+    if (!XGetWindowAttributes(impl_->display, window, &attributes) || trap.Failed())
+      throw ForeignWindowError(ForeignErrorKind::NotFound, Hex(window));
+  }
   std::vector<XRectangle> xrects;
-  xrects.reserve(rects.size());
+  xrects.reserve(rects.size() + 1);
+  const LeadPixel lead = LeadPixelAbove(attributes.border_width);
+  xrects.push_back(XRectangle{Clamp16(lead.x), Clamp16(lead.y), 1, 1});
   for (const win32::RECT& r : rects) {
     const short left = Clamp16(long(r.left) + dx), top = Clamp16(long(r.top) + dy);
     const short right = Clamp16(long(r.right) + dx), bottom = Clamp16(long(r.bottom) + dy);
@@ -160,10 +170,24 @@ void ForeignDisplay::Shape(WindowId window, std::span<const win32::RECT> rects, 
     xrects.push_back(XRectangle{left, top, static_cast<unsigned short>(right - left),
                                 static_cast<unsigned short>(bottom - top)});
   }
+  // The lead pixel only where it is a band of its own above the whole shape.
+  const bool led = xrects.size() > 1 && xrects[1].y > xrects[0].y;
+  XRectangle* list = xrects.data() + (led ? 0 : 1);
+  const std::size_t count = xrects.size() - (led ? 0 : 1);
   ErrorTrap trap(impl_->display);
   for (int kind : {ShapeBounding, ShapeInput}) {
-    XShapeCombineRectangles(impl_->display, window, kind, 0, 0, xrects.data(),
-                            static_cast<int>(xrects.size()), ShapeSet, YXBanded);
+    if (count <= kShapePart) {
+      XShapeCombineRectangles(impl_->display, window, kind, 0, 0, list, static_cast<int>(count),
+                              ShapeSet, YXBanded);
+      continue;
+    }
+    // More than one request carries: emptied, then the parts added (a shown window
+    // shrinking from one complex shape to another costs the server seconds).
+    XShapeCombineRectangles(impl_->display, window, kind, 0, 0, nullptr, 0, ShapeSet, YXBanded);
+    for (std::size_t done = 0; done < count; done += kShapePart)
+      XShapeCombineRectangles(impl_->display, window, kind, 0, 0, list + done,
+                              static_cast<int>(std::min(kShapePart, count - done)), ShapeUnion,
+                              YXBanded);
   }
   if (trap.Failed()) throw ForeignWindowError(ForeignErrorKind::Refused, Hex(window));
 }

@@ -250,6 +250,34 @@ TEST(ApplyTool, ShapesAnotherProgramsWindowAndGivesItBack) {
     EXPECT_EQ(input.count(corner), 1u) << corner.first << "," << corner.second;
 }
 
+// A checkerboard of 400 x 400 pixels: 80,000 runs of one pixel that no two rows share,
+// so the region keeps one rectangle each, more than one shape request carries.
+TEST(ApplyTool, ShapesWithMoreRectanglesThanOneRequestCarries) {
+  rgntest::TempDir dir;
+  const fs::path rgp = dir / "board.rgp";
+  {
+    std::FILE* f = std::fopen(rgp.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (int y = 0; y < 400; ++y)
+      for (int x = y % 2; x < 400; x += 2) std::fprintf(f, " %d; %d; 1\r\n", x, y);
+    std::fclose(f);
+  }
+  const std::string title = "rgnform board test " + std::to_string(::getpid());
+  const pid_t xlogo = Start({"xlogo", "-geometry", "120x100+40+40", "-title", title});
+  ASSERT_NE(xlogo, 0) << "xlogo (x11-apps) cannot be started";
+  Reaper reaper{xlogo};
+  const x11::WindowId window = FindWindow(title);
+  ASSERT_NE(window, 0u);
+
+  const auto r = clitest::RunTool({"apply", rgp.string(), "--name", title});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Pixels want;
+  for (int y = 0; y < 100; ++y)
+    for (int x = y % 2; x < 120; x += 2) want.insert({x, y});
+  EXPECT_EQ(ShapeOf(window, ShapeBounding), want);
+  EXPECT_EQ(ShapeOf(window, ShapeInput), want);
+}
+
 TEST(ShowTool, ShowsTheShapedPreviewUntilAClick) {
   rgntest::TempDir dir;
   const fs::path rgp = dir / "s.rgp";
