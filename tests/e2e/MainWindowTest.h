@@ -42,7 +42,8 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(error.empty()) << error;
     PrepareFolder();
     program.emplace(dir.path());
-    main = program->WaitForWindow(kMainTitle);
+    // A start can take more than the usual 10 s while the desktop tests load the machine.
+    main = program->WaitForWindow(kMainTitle, std::chrono::seconds(30));
     ASSERT_NE(main, 0u) << "the main window did not appear";
     Focus(main);
   }
