@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/TextFile.h"
 #include "rgnfile/RgpReader.h"
 #include "rgnfile/RgpWriter.h"
 
@@ -166,6 +167,21 @@ void BM_ReadRgpFileNoise(benchmark::State& state) {
   state.counters["lines"] = n;
 }
 
+// The floor of the two file readers: the bytes of the noise file read as the reader
+// reads them (the same pieces through the same file layer), without parsing them.
+void BM_ReadBytesNoise(benchmark::State& state) {
+  rgnfile::WriteRgpFile(Path16(), NoiseRuns().data(), NoiseCount());
+  std::vector<char> piece(256 * 1024);
+  for (auto _ : state) {
+    forms::Open(Path16(), forms::OpenMode::Input, 1);
+    while (forms::ReadBytes(1, piece.data(), piece.size()) != 0)
+      benchmark::DoNotOptimize(piece.data());
+    forms::Close(1);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(NoiseText().size()));
+}
+
 void BM_ParseTextNoise(benchmark::State& state) {
   std::int32_t n = 0;
   for (auto _ : state) {
@@ -185,6 +201,7 @@ BENCHMARK(BM_FormatText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRgpFileNoise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTextNoise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBytesNoise)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
