@@ -207,7 +207,8 @@ bool UnitRows(std::span<const RECT> v) {
 // pass that takes the lesser of the two heads, joins it to the last span of its row when
 // they touch, and merges each finished row into the band above when their spans are
 // equal. Costs a few instructions per rectangle where the general band merge costs
-// tens.
+// tens. With `a` empty, `out` may be the list `b` views: each rectangle is written at or
+// before the place it is read from.
 void UnionOfRows(std::span<const RECT> a, std::span<const RECT> b, RectBuf& out) {
   out.clear();
   out.Reserve(a.size() + b.size());
@@ -387,16 +388,31 @@ void Region::Settle() const {
   }
   // Rows of one pixel height (runs), sorted, already form bands whose spans are merely
   // unmerged: joined with a settled list of runs in one pass, or else by the band merge
-  // as it goes; other rectangles are made banded first.
-  const bool rows = SortByTopLeft(pending_, extents_);
+  // as it goes; other rectangles are made banded first. A settled list of runs much
+  // shorter than the pending one (a build in any order) joins it before the sort, so
+  // one pass over one list, in place, does the rest.
   RectBuf added, out;
-  if (rows && UnitRows(rects_)) {
-    UnionOfRows(rects_, pending_, out);
+  if (rects_.size() <= pending_.size() / 4 && UnitRows(rects_)) {
+    pending_.Reserve(pending_.size() + rects_.size());
+    for (const RECT* p = rects_.begin; p != rects_.end; ++p) pending_.push_back(*p);
+    if (SortByTopLeft(pending_, extents_)) {
+      const std::span<const RECT> all(pending_);
+      UnionOfRows({}, all, pending_);
+      rects_.Swap(pending_);
+    } else {
+      UnionOfSorted(pending_, added);
+      rects_.Swap(added);
+    }
   } else {
-    if (!rows) UnionOfSorted(pending_, added);
-    BandOp(rects_, rows ? pending_ : added, out, UnionSpans{});
+    const bool rows = SortByTopLeft(pending_, extents_);
+    if (rows && UnitRows(rects_)) {
+      UnionOfRows(rects_, pending_, out);
+    } else {
+      if (!rows) UnionOfSorted(pending_, added);
+      BandOp(rects_, rows ? pending_ : added, out, UnionSpans{});
+    }
+    rects_.Swap(out);
   }
-  rects_.Swap(out);
   pending_.clear();
   if (pending_.capacity() > 4096) pending_.Release();
   openBand_ = prevBand_ = npos;

@@ -236,6 +236,33 @@ TEST(Region, ShuffledOverlappingRunsMatchPixelModel) {
   ExpectShuffledUnionsMatch(rects, kSize, rng);
 }
 
+// A short settled list of runs (scan order, no two rows alike) and then many misplaced
+// rectangles: the bulk merge sorts them together and joins them in one pass, for
+// pending runs and for pending rectangles of several rows alike.
+TEST(Region, FewSettledRunsJoinManyPendingRectangles) {
+  constexpr int kSize = 60;
+  for (const LONG maxHeight : {1, 4}) {
+    SCOPED_TRACE(maxHeight);
+    std::mt19937 rng(5 + maxHeight);
+    Region region;
+    Grid want(kSize, kSize);
+    const auto add = [&](const RECT& r) {
+      region.UnionRect(r);
+      want.Paint(r);
+    };
+    for (LONG y = kOrigin; y < kOrigin + kSize; ++y) {
+      const LONG shift = (y - kOrigin) % 3;
+      add({kOrigin + shift, y, kOrigin + 5 + shift, y + 1});
+      add({kOrigin + 20 + shift, y, kOrigin + 22, y + 1});
+    }
+    for (int i = 0; i < 1000; ++i) {
+      const LONG l = kOrigin + LONG(rng() % (kSize - 8)), t = kOrigin + LONG(rng() % (kSize - 4));
+      add({l, t, l + 1 + LONG(rng() % 8), t + 1 + LONG(rng() % maxHeight)});
+    }
+    ExpectMatches(region, want);
+  }
+}
+
 // Rectangles spread over the whole coordinate range, so the bulk merge's radix sort
 // takes all its passes, negative coordinates included; built shuffled, the region must
 // equal the one built in scan order.
