@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/E2e.h"
 #include "tests/support/AsciiBitmap.h"
@@ -188,12 +189,25 @@ class Session {
   e2e::WindowId preview_ = 0;
 };
 
+// Every click -> painted time of this run, by bitmap: the median beside the mean, since
+// one slow write to a busy disk can move the mean of eight by milliseconds.
+std::map<std::string, std::vector<double>> g_clicks;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 void ClickToPainted(benchmark::State& state, bool noise) try {
   Session s(noise);
   s.ShowPreview();  // the first display also loads the preview window
   s.HidePreview();
   for (auto _ : state) {
-    state.SetIterationTime(s.ShowPreview() / 1e3);
+    const double ms = s.ShowPreview();
+    g_clicks[noise ? "noise" : "disc"].push_back(ms);
+    state.SetIterationTime(ms / 1e3);
     s.HidePreview();
   }
 } catch (const std::exception& e) {
@@ -330,6 +344,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 disc - click);
     std::printf("  noise / disc              %8.2f  (floors taken off %8.2f)\n", noise / disc,
                 (noise - click) / (disc - click));
+    const double noiseMedian = Median(g_clicks["noise"]), discMedian = Median(g_clicks["disc"]);
+    std::printf("  medians: noise %8.1f, disc %8.1f, noise / disc %8.2f\n", noiseMedian, discMedian,
+                noiseMedian / discMedian);
     std::printf("  close -> end + round trip %8.1f  of which the server round trip %8.1f\n",
                 get("BM_CloseWithPreview"), serverMs_);
     std::printf("  floors: idle click %8.1f, round trip %8.3f\n", click, get("BM_FloorRoundTrip"));
