@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/forms/TextFile.h"
+#include "rgnfile/RgpLineKernel.h"
 #include "rgnfile/RgpReader.h"
 #include "rgnfile/RgpWriter.h"
 
@@ -167,6 +168,25 @@ void BM_ReadRgpFileNoise(benchmark::State& state) {
   state.counters["lines"] = n;
 }
 
+// The noise text through each kernel of the reader (0 the state machine alone, 1 with
+// the portable field kernel, 2 with the AVX2 lines kernel).
+void BM_ParseTextNoiseKernel(benchmark::State& state) {
+  using rgnfile::detail::Kernel;
+  const Kernel saved = rgnfile::detail::ActiveKernel();
+  if (!rgnfile::detail::UseKernel(static_cast<Kernel>(state.range(0)))) {
+    state.SkipWithError("kernel not available here");
+    return;
+  }
+  std::int32_t n = 0;
+  for (auto _ : state) {
+    rgnfile::ParseRgpText(NoiseText(), Table().data(), n);
+    benchmark::DoNotOptimize(Table().data());
+  }
+  rgnfile::detail::UseKernel(saved);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(NoiseText().size()));
+}
+
 // The floor of the two file readers: the bytes of the noise file read as the reader
 // reads them (the same pieces through the same file layer), without parsing them.
 void BM_ReadBytesNoise(benchmark::State& state) {
@@ -201,6 +221,7 @@ BENCHMARK(BM_FormatText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRgpFileNoise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTextNoise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseTextNoiseKernel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBytesNoise)->Unit(benchmark::kMillisecond);
 
 }  // namespace
