@@ -72,9 +72,15 @@ bool SortByTopLeft(RectBuf& v, const RECT& box) {
       o[b] = sum;
       sum += c;
     }
-    // One loop per key, so each scatter is a load, a subtraction and a store.
+    // One loop per key, so each scatter is a load, a subtraction and a store; a digit
+    // that is the whole coordinate (a picture under 2048 pixels a side) needs no shift
+    // or mask.
     const int shift = passes[k].shift;
-    if (passes[k].byTop)
+    if (twoPlain && passes[k].byTop)
+      for (std::size_t i = 0; i < n; ++i) dst[o[std::uint32_t(src[i].top) - uMinT]++] = src[i];
+    else if (twoPlain)
+      for (std::size_t i = 0; i < n; ++i) dst[o[std::uint32_t(src[i].left) - uMinL]++] = src[i];
+    else if (passes[k].byTop)
       for (std::size_t i = 0; i < n; ++i)
         dst[o[(std::uint32_t(src[i].top) - uMinT) >> shift & (kBuckets - 1)]++] = src[i];
     else
