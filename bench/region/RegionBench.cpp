@@ -3,8 +3,10 @@
 // DeleteObject, linked and optimised exactly as in rgnform) against the floors (one pass
 // over the record table, copying the runs into rectangles) and against a QRegion +=
 // loop and pixman's bulk pixman_region32_init_rects on the same rectangles. The closing
-// lines print the ratios of this one run, in CPU time (the machine is shared; run with
-// --benchmark_repetitions=N to take each figure's fastest repetition).
+// lines print the ratios of this one run, in CPU time. The machine is shared and its
+// clock moves within a run, so for steady ratios run with --benchmark_repetitions=N
+// --benchmark_enable_random_interleaving=true: the repetitions of all benchmarks are
+// mixed in time, and each figure is its fastest repetition.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -234,7 +236,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
         const double ms =
             r.GetAdjustedCPUTime() * (r.time_unit == benchmark::kMicrosecond ? 1e-3 : 1.0);
-        auto [it, fresh] = ms_.try_emplace(r.run_name.str(), ms);
+        // Named without the repetition count, so every repetition meets under one name.
+        std::string name = r.run_name.function_name;
+        if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+        auto [it, fresh] = ms_.try_emplace(name, ms);
         if (!fresh) it->second = std::min(it->second, ms);
       }
     ConsoleReporter::ReportRuns(runs);
