@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -121,6 +122,31 @@ std::string RunTool(const std::vector<std::string>& argv, int* status) {
   return out;
 }
 
+namespace {
+
+// A folder of its own for one run of `exe`, holding a hard link to it (a copy where the
+// file system refuses the link); empty when neither can be made. The test display
+// writes RgnTest.rgp beside the program and reads it straight back, so programs that
+// tests run at the same time from one folder would now and then read each other's runs.
+std::filesystem::path OwnAppFolder(const std::filesystem::path& exe) {
+  static std::atomic<unsigned> runs{0};
+  std::filesystem::path folder = exe.parent_path().parent_path() / "app-runs" /
+                                 (std::to_string(::getpid()) + "-" + std::to_string(runs++));
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return {};
+  const std::filesystem::path own = folder / exe.filename();
+  std::filesystem::create_hard_link(exe, own, ec);
+  if (ec) std::filesystem::copy_file(exe, own, ec);
+  if (ec) {
+    std::filesystem::remove_all(folder, ec);
+    return {};
+  }
+  return folder;
+}
+
+}  // namespace
+
 Program::Program(const std::filesystem::path& workDir, const std::filesystem::path& exe) {
   // A program started before its server takes connections ends at once with "could not
   // connect to display"; wait for the server first (native Wayland has no X display).
@@ -128,18 +154,27 @@ Program::Program(const std::filesystem::path& workDir, const std::filesystem::pa
     const std::string error = WaitForDisplay(kDisplayTimeout);
     if (!error.empty()) throw std::runtime_error(error);
   }
+  appFolder_ = OwnAppFolder(exe);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-  const std::string path = exe.string();
+  const std::string path = (appFolder_.empty() ? exe : appFolder_ / exe.filename()).string();
   const std::vector<std::string> argv{path};  // must outlive `args`, which points into it
   std::vector<char*> args = Argv(argv);
   const int rc = posix_spawn(&pid_, path.c_str(), &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + path + ": " + std::strerror(rc));
+  if (rc != 0) {
+    std::error_code ec;
+    if (!appFolder_.empty()) std::filesystem::remove_all(appFolder_, ec);
+    throw std::runtime_error("cannot start " + path + ": " + std::strerror(rc));
+  }
 }
 
-Program::~Program() { Kill(); }
+Program::~Program() {
+  Kill();
+  std::error_code ec;
+  if (!appFolder_.empty()) std::filesystem::remove_all(appFolder_, ec);
+}
 
 bool Program::Running() {
   if (reaped_) return false;

@@ -34,7 +34,8 @@ std::filesystem::path TestDataDir();
 
 using TempDir = rgntest::TempDir;
 
-// The running program. The destructor kills it if it is still running.
+// The running program, started from a folder of its own (a link to `exe`, removed at the
+// end), so its RgnTest.rgp is its own. The destructor kills it if it is still running.
 class Program {
  public:
   // Starts `exe` (ProgramPath() by default) in `workDir` (the current one if empty).
@@ -61,6 +62,7 @@ class Program {
   bool WaitForWindowGone(WindowId window, Duration timeout = 10s);
 
  private:
+  std::filesystem::path appFolder_;
   pid_t pid_ = -1;
   bool reaped_ = false;
   int status_ = 0;
