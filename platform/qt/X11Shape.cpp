@@ -19,8 +19,6 @@
 namespace qtk::x11 {
 namespace {
 
-constexpr std::size_t kPart = ::x11::kShapePart;
-
 xcb_connection_t* Connection() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -47,26 +45,21 @@ std::vector<xcb_rectangle_t> ToXcb(std::span<const QRect> rects,
                    std::uint16_t(std::min(r.width(), 65535)),
                    std::uint16_t(std::min(r.height(), 65535))});
   }
-  if (lead && (out.size() == 1 || out[1].y < lead->y + lead->height))
+  if (lead && (out.size() == 1 || !::x11::LeadsAbove({lead->x, lead->y}, out[1].y)))
     out.erase(out.begin());  // nothing to lead, or it would not be a band of its own
   return out;
 }
 
-// A long list goes in parts of at most kPart rectangles, the first with `first` and the
-// rest added. Each part is a run of a y-x banded list and so banded itself: the server
-// takes it as it is instead of sorting it again.
-void Send(xcb_connection_t* c, xcb_shape_op_t first, xcb_shape_kind_t kind, xcb_window_t id,
+// Sends `rects` as the bounding shape of `id` (`replace`) or adds them to it, in parts.
+void Send(xcb_connection_t* c, bool replace, xcb_window_t id,
           const std::vector<xcb_rectangle_t>& rects) {
-  const std::size_t perRequest =
-      std::clamp<std::size_t>((std::size_t(xcb_get_maximum_request_length(c)) - 4) / 2, 1, kPart);
-  std::size_t done = 0;
-  do {
-    const std::size_t count = std::min(perRequest, rects.size() - done);
-    xcb_shape_rectangles(c, done == 0 ? std::uint8_t(first) : std::uint8_t(XCB_SHAPE_SO_UNION),
-                         kind, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0, std::uint32_t(count),
-                         rects.data() + done);
-    done += count;
-  } while (done < rects.size());
+  const std::size_t perRequest = (std::size_t(xcb_get_maximum_request_length(c)) - 4) / 2;
+  ::x11::SendInParts(
+      rects.size(), perRequest, replace, [&](bool set, std::size_t first, std::size_t count) {
+        xcb_shape_rectangles(c, std::uint8_t(set ? XCB_SHAPE_SO_SET : XCB_SHAPE_SO_UNION),
+                             XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
+                             std::uint32_t(count), rects.data() + first);
+      });
 }
 
 }  // namespace
@@ -81,18 +74,7 @@ void SetShape(std::uint32_t window, std::span<const QRect> rects) {
   constexpr ::x11::LeadPixel lead = ::x11::LeadPixelAbove(0);
   const std::vector<xcb_rectangle_t> xr =
       ToXcb(rects, xcb_rectangle_t{std::int16_t(lead.x), std::int16_t(lead.y), 1, 1});
-  if (xr.size() <= kPart) {
-    Send(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, xr);
-  } else {
-    // A shape of more parts than one request: emptied first, then built by adding the
-    // parts. Shrinking a shown window from one complex shape to another makes the X
-    // server repaint what the window uncovers clipped to a region as complex, which
-    // costs it seconds for a noise bitmap (76 ms against 5.2 s on Xvfb for 67,000
-    // rectangles); from an empty shape it only ever adds.
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
-                         window, 0, 0, 0, nullptr);
-    Send(c, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, window, xr);
-  }
+  Send(c, true, window, xr);
   // No input shape of its own: the window then takes clicks exactly where its bounding
   // shape shows it. The same rectangles again as an input shape would double the
   // server's work on every shape, map and restack.
@@ -104,7 +86,7 @@ void AddToBoundingShape(std::uint32_t window, std::span<const QRect> rects) {
   xcb_connection_t* c = ShapeConnection();
   if (!c) return;
   const std::vector<xcb_rectangle_t> xr = ToXcb(rects);
-  if (!xr.empty()) Send(c, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, window, xr);
+  if (!xr.empty()) Send(c, false, window, xr);
   xcb_flush(c);
 }
 

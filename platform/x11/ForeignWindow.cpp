@@ -54,6 +54,15 @@ std::string Hex(WindowId id) {
 
 short Clamp16(long v) { return static_cast<short>(std::clamp<long>(v, -32768, 32767)); }
 
+// The window's attributes; throws ForeignWindowError(NotFound) when there is no such window.
+XWindowAttributes AttributesOf(Display* display, WindowId window) {
+  XWindowAttributes attributes{};
+  ErrorTrap trap(display);
+  if (!XGetWindowAttributes(display, window, &attributes) || trap.Failed())
+    throw ForeignWindowError(ForeignErrorKind::NotFound, Hex(window));
+  return attributes;
+}
+
 }  // namespace
 
 ForeignWindowError::ForeignWindowError(ForeignErrorKind kind_, std::string subject_)
@@ -132,10 +141,7 @@ WindowId ForeignDisplay::ById(WindowId id) {
 }
 
 void ForeignDisplay::Size(WindowId window, int& width, int& height) {
-  XWindowAttributes attributes{};
-  ErrorTrap trap(impl_->display);
-  if (!XGetWindowAttributes(impl_->display, window, &attributes) || trap.Failed())
-    throw ForeignWindowError(ForeignErrorKind::NotFound, Hex(window));
+  const XWindowAttributes attributes = AttributesOf(impl_->display, window);
   width = attributes.width;
   height = attributes.height;
 }
@@ -153,12 +159,7 @@ WindowId ForeignDisplay::ByTitle(const std::string& title) {
 }
 
 void ForeignDisplay::Shape(WindowId window, std::span<const win32::RECT> rects, int dx, int dy) {
-  XWindowAttributes attributes{};
-  {
-    ErrorTrap trap(impl_->display);
-    if (!XGetWindowAttributes(impl_->display, window, &attributes) || trap.Failed())
-      throw ForeignWindowError(ForeignErrorKind::NotFound, Hex(window));
-  }
+  const XWindowAttributes attributes = AttributesOf(impl_->display, window);
   std::vector<XRectangle> xrects;
   xrects.reserve(rects.size() + 1);
   const LeadPixel lead = LeadPixelAbove(attributes.border_width);
@@ -170,24 +171,15 @@ void ForeignDisplay::Shape(WindowId window, std::span<const win32::RECT> rects, 
     xrects.push_back(XRectangle{left, top, static_cast<unsigned short>(right - left),
                                 static_cast<unsigned short>(bottom - top)});
   }
-  // The lead pixel only where it is a band of its own above the whole shape.
-  const bool led = xrects.size() > 1 && xrects[1].y > xrects[0].y;
+  const bool led = xrects.size() > 1 && LeadsAbove(lead, xrects[1].y);
   XRectangle* list = xrects.data() + (led ? 0 : 1);
   const std::size_t count = xrects.size() - (led ? 0 : 1);
   ErrorTrap trap(impl_->display);
   for (int kind : {ShapeBounding, ShapeInput}) {
-    if (count <= kShapePart) {
-      XShapeCombineRectangles(impl_->display, window, kind, 0, 0, list, static_cast<int>(count),
-                              ShapeSet, YXBanded);
-      continue;
-    }
-    // More than one request carries: emptied, then the parts added (a shown window
-    // shrinking from one complex shape to another costs the server seconds).
-    XShapeCombineRectangles(impl_->display, window, kind, 0, 0, nullptr, 0, ShapeSet, YXBanded);
-    for (std::size_t done = 0; done < count; done += kShapePart)
-      XShapeCombineRectangles(impl_->display, window, kind, 0, 0, list + done,
-                              static_cast<int>(std::min(kShapePart, count - done)), ShapeUnion,
-                              YXBanded);
+    SendInParts(count, kShapePart, true, [&](bool set, std::size_t first, std::size_t n) {
+      XShapeCombineRectangles(impl_->display, window, kind, 0, 0, n ? list + first : nullptr,
+                              static_cast<int>(n), set ? ShapeSet : ShapeUnion, YXBanded);
+    });
   }
   if (trap.Failed()) throw ForeignWindowError(ForeignErrorKind::Refused, Hex(window));
 }

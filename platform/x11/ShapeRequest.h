@@ -1,5 +1,6 @@
 #pragma once
 // How a long X SHAPE rectangle list is best sent, for any X client of the program.
+#include <algorithm>
 #include <cstddef>
 
 namespace x11 {
@@ -24,5 +25,33 @@ struct LeadPixel {
   int x, y;
 };
 constexpr LeadPixel LeadPixelAbove(int border) { return {-border, -border - 1}; }
+// True when the lead pixel is a band of its own above a list whose first rectangle has
+// this top (so the list stays y-x banded with the pixel first).
+constexpr bool LeadsAbove(LeadPixel lead, int firstTop) { return firstTop > lead.y; }
+
+// Sends a y-x banded list of `count` rectangles in parts of at most `perRequest`
+// (1..kShapePart) through send(set, first, n): set = true replaces the shape, false adds
+// to it. Each part is a run of the banded list and so banded itself: the server takes it
+// as it is. With `replace`, a list longer than one request goes to an emptied shape, part
+// by part: shrinking a shown window from one complex shape to another makes the server
+// repaint what it uncovers clipped to a region as complex (76 ms against 5.2 s on Xvfb
+// for 67,000 rectangles); from an empty shape it only ever adds. An empty list is one
+// request of no rectangles.
+template <class SendPart>
+void SendInParts(std::size_t count, std::size_t perRequest, bool replace, const SendPart& send) {
+  const std::size_t part = std::clamp<std::size_t>(perRequest, 1, kShapePart);
+  bool set = replace;
+  if (replace && count > kShapePart) {
+    send(true, 0, 0);
+    set = false;
+  }
+  std::size_t done = 0;
+  do {
+    const std::size_t n = std::min(part, count - done);
+    send(set, done, n);
+    set = false;
+    done += n;
+  } while (done < count);
+}
 
 }  // namespace x11
