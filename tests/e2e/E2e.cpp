@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -129,12 +128,13 @@ namespace {
 // writes RgnTest.rgp beside the program and reads it straight back, so programs that
 // tests run at the same time from one folder would now and then read each other's runs.
 std::filesystem::path OwnAppFolder(const std::filesystem::path& exe) {
-  static std::atomic<unsigned> runs{0};
-  std::filesystem::path folder = exe.parent_path().parent_path() / "app-runs" /
-                                 (std::to_string(::getpid()) + "-" + std::to_string(runs++));
+  // Named by mkdtemp: process numbers repeat across the desktops' own process namespaces.
+  const std::filesystem::path runs = exe.parent_path().parent_path() / "app-runs";
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) return {};
+  std::filesystem::create_directories(runs, ec);
+  std::string name = (runs / "run-XXXXXX").string();
+  if (ec || ::mkdtemp(name.data()) == nullptr) return {};
+  std::filesystem::path folder = name;
   const std::filesystem::path own = folder / exe.filename();
   std::filesystem::create_hard_link(exe, own, ec);
   if (ec) std::filesystem::copy_file(exe, own, ec);
