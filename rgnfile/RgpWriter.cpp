@@ -100,11 +100,11 @@ std::string FormatRgpText(const RunRec* Runs, std::int32_t RunCount) {
 }
 
 void WriteRgpFile(const std::u16string& path, const RunRec* Runs, std::int32_t RunCount,
-                  std::int16_t fileNumber) {
+                  std::int16_t fileNumber, forms::OutputDurability durability) {
   // Lines are formatted a block at a time and handed to the file in one piece. A
   // failed write abandons the file itself (the old file stays), so there is nothing to
   // clean up here.
-  forms::Open(path, forms::OpenMode::Output, fileNumber);
+  forms::Open(path, forms::OpenMode::Output, fileNumber, durability);
   char block[kBlock + kMaxRgpLine + kSlack];
   char* out = block;
   for (std::int32_t i = 1; i <= RunCount; ++i) {

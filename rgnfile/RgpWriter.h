@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/forms/TextFile.h"
 #include "rgnfile/RunRec.h"
 
 namespace rgnfile {
@@ -25,8 +26,10 @@ std::string FormatRgpText(const RunRec* Runs, std::int32_t RunCount);
 
 // Writes Runs[1..RunCount] to `path` through the toolkit's sequential output file
 // under `fileNumber`. A missing file is created, an existing one replaced; on failure
-// throws forms::FileError and an existing file keeps its old contents.
+// throws forms::FileError and an existing file keeps its old contents. `durability` as
+// for forms::Open.
 void WriteRgpFile(const std::u16string& path, const RunRec* Runs, std::int32_t RunCount,
-                  std::int16_t fileNumber = 1);
+                  std::int16_t fileNumber = 1,
+                  forms::OutputDurability durability = forms::OutputDurability::Durable);
 
 }  // namespace rgnfile

@@ -38,7 +38,7 @@ std::u16string WriteTestFile(const std::u16string& appFolder, const rgnfile::Run
   forms::RefuseSameFile(primary, bitmapPath);
   std::exception_ptr primaryError;
   try {
-    rgnfile::WriteRgpFile(primary, Runs, RunCount, 1);
+    rgnfile::WriteRgpFile(primary, Runs, RunCount, 1, forms::OutputDurability::Scratch);
     return primary;
   } catch (const forms::FileError&) {
     primaryError = std::current_exception();
@@ -49,7 +49,7 @@ std::u16string WriteTestFile(const std::u16string& appFolder, const rgnfile::Run
   std::error_code ec;
   std::filesystem::create_directories(CacheFolder(), ec);
   try {
-    rgnfile::WriteRgpFile(fallback, Runs, RunCount, 1);
+    rgnfile::WriteRgpFile(fallback, Runs, RunCount, 1, forms::OutputDurability::Scratch);
   } catch (const forms::FileError&) {
     std::rethrow_exception(primaryError);  // the place the user expects the file
   }

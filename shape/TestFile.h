@@ -18,6 +18,9 @@ std::u16string CacheTestFilePath();
 // Writes Runs[1..RunCount] as RgnTest.rgp under file number 1, in `appFolder` (joined
 // with one "/") or, when that fails, in the cache folder (made if missing). Returns the
 // path written. When both fail, throws the forms::FileError of the program's folder.
+// The file is scratch: read back at once and rewritten by every test display, so its
+// replace is whole for readers but not waited on to reach the disk (a sync of a noise
+// picture's 3.5 MB is the longest step of the preview while other programs write).
 // A test file that is the bitmap `bitmapPath` itself is never written: throws
 // forms::SameFileError.
 std::u16string WriteTestFile(const std::u16string& appFolder, const rgnfile::RunRec* Runs,

@@ -96,8 +96,9 @@ bool Unsupported(int error) { return error == EOPNOTSUPP || error == ENOSYS || e
 
 }  // namespace
 
-OutputFile::OutputFile(std::u16string path, const std::string& bytes, Naming naming)
-    : path_(std::move(path)) {
+OutputFile::OutputFile(std::u16string path, const std::string& bytes, Naming naming,
+                       Durability durability)
+    : path_(std::move(path)), durability_(durability) {
   struct ::stat st {};
   // A batch looks the name up once where it is no link (lstat then tells what stat
   // would): in some file systems each look-up of a name not there waits on the folder.
@@ -269,14 +270,15 @@ void OutputFile::Commit() {
     SyncFolder(DirectoryOf(target_));
     return;
   }
-  if (way_ == Way::Replace && FileSeam().fsync(fd_) != 0) Fail(FileOp::Write, errno);
+  const bool durable = durability_ == Durability::Durable;
+  if (way_ == Way::Replace && durable && FileSeam().fsync(fd_) != 0) Fail(FileOp::Write, errno);
   const int fd = fd_;
   fd_ = -1;
   if (FileSeam().close(fd) != 0) Fail(FileOp::Close, errno);
   if (way_ != Way::Replace) return;
   if (FileSeam().rename(temp_.c_str(), target_.c_str()) != 0) Fail(FileOp::Replace, errno);
   temp_.clear();
-  SyncFolder(DirectoryOf(target_));
+  if (durable) SyncFolder(DirectoryOf(target_));
 }
 
 void OutputFile::SyncFolder(const std::string& folder) {

@@ -33,11 +33,17 @@ class OutputFile {
  public:
   enum class Way { Stream, Replace, InPlace };
   enum class Naming { Temp, Unnamed };
+  // Durable: Commit makes the new text and its name last through a crash before it
+  // returns (fsync of the file and its folder). Scratch: a file the program rewrites
+  // before it reads it again; the replace is still whole for every reader (a new file
+  // renamed over the old), only the waits on the disk are left out.
+  enum class Durability { Durable, Scratch };
 
   // Opens `bytes` (the path as the file system takes it) for output. Failures throw
   // FileError(Create) naming `path`. Unnamed: a new file is made without a name where the
   // system allows it (else as Temp).
-  OutputFile(std::u16string path, const std::string& bytes, Naming naming = Naming::Temp);
+  OutputFile(std::u16string path, const std::string& bytes, Naming naming = Naming::Temp,
+             Durability durability = Durability::Durable);
   // Without a Commit, removes whatever it made; the old file is as it was.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -80,6 +86,7 @@ class OutputFile {
   [[noreturn]] void Fail(FileOp op, int error);
 
   std::u16string path_;
+  Durability durability_ = Durability::Durable;
   Way way_ = Way::Replace;
   int fd_ = -1;
   std::string target_;     // the file whose contents change

@@ -143,7 +143,8 @@ std::int16_t FreeFile() {
   return 0;
 }
 
-void Open(const std::u16string& path, OpenMode mode, std::int16_t fileNumber) {
+void Open(const std::u16string& path, OpenMode mode, std::int16_t fileNumber,
+          OutputDurability durability) {
   if (Slot(fileNumber))
     throw std::logic_error("file number " + NumberText(fileNumber) + " is already open");
   auto f = std::make_unique<OpenFile>();
@@ -154,7 +155,10 @@ void Open(const std::u16string& path, OpenMode mode, std::int16_t fileNumber) {
   if (path.find(u'\0') != std::u16string::npos) throw FileError(op, path, EINVAL);
   std::string bytes = ToUtf8(path);
   if (mode == OpenMode::Output) {
-    f->out = std::make_unique<OutputFile>(path, bytes);
+    f->out = std::make_unique<OutputFile>(path, bytes, OutputFile::Naming::Temp,
+                                          durability == OutputDurability::Scratch
+                                              ? OutputFile::Durability::Scratch
+                                              : OutputFile::Durability::Durable);
     f->capacity = kOutputBuffer;
   } else {
     OpenInput(*f, bytes);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "platform/forms/TextFile.h"
 #include "tests/support/Errors.h"
+#include "tests/support/FaultSeam.h"
 
 namespace {
 
@@ -69,6 +71,18 @@ TEST_F(TestFileTest, BothFailingReportsTheProgramFolder) {
           [&] { shape::WriteTestFile((root_ / "notafolder").u16string(), kRuns, 3); })) {
     EXPECT_EQ(e->path, (root_ / "notafolder" / "RgnTest.rgp").u16string());
   }
+}
+
+// The test file is read back at once and rewritten by every test display: it replaces
+// the old one whole but does not wait for the disk (a failing fsync is never asked).
+TEST_F(TestFileTest, ReplacesTheOldFileWithoutWaitingOnTheDisk) {
+  std::ofstream(root_ / "app" / "RgnTest.rgp") << "old contents\r\n";
+  rgntest::FaultPlan plan({rgntest::Call::Fsync, EIO});
+  const std::u16string path = shape::WriteTestFile((root_ / "app").u16string(), kRuns, 3);
+  EXPECT_EQ(rgntest::FaultPlan::Strikes(), 0);
+  EXPECT_EQ(path, (root_ / "app" / "RgnTest.rgp").u16string());
+  EXPECT_EQ(Read(root_ / "app" / "RgnTest.rgp"), kBytes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "app"), fs::directory_iterator()), 1);
 }
 
 TEST_F(TestFileTest, EmptyRunListGivesEmptyFile) {

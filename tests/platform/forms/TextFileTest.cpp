@@ -106,10 +106,14 @@ TEST(SequentialOutput, NamesTheFileInUtf8) {
 }
 
 // Writes 100,000 lines over an existing file; the old contents must survive any failure.
-void WriteManyLines(const TempDir& dir) {
-  forms::Open(dir.File("keep.rgp"), OpenMode::Output, 1);
+void WriteManyLines(const TempDir& dir, forms::OutputDurability durability) {
+  forms::Open(dir.File("keep.rgp"), OpenMode::Output, 1, durability);
   for (int i = 0; i < 100'000; ++i) forms::PrintLine(1, " 1; 2; 3");
   forms::Close(1);
+}
+void WriteManyLines(const TempDir& dir) { WriteManyLines(dir, forms::OutputDurability::Durable); }
+void WriteManyScratchLines(const TempDir& dir) {
+  WriteManyLines(dir, forms::OutputDurability::Scratch);
 }
 
 TEST(SequentialOutput, AFailureLeavesTheOldFileAndNoTemporaryFile) {
@@ -142,6 +146,45 @@ TEST(SequentialOutput, AFailureLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"keep.rgp"});
     EXPECT_EQ(forms::FreeFile(), 1);  // the number is free again
     forms::Close(1);                  // and closing it once more does nothing
+  }
+}
+
+// A scratch file (rewritten before it is read again) is not waited on to reach the
+// disk, but its replace stays whole: a failure keeps the old file, success leaves the
+// new text alone under the name.
+TEST(SequentialOutput, ScratchOutputIsReplacedWholeWithoutWaitingOnTheDisk) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    std::optional<FileOp> op;  // the failure seen, if any
+  } cases[] = {
+      {"a failing fsync is never asked", {Call::Fsync, EIO}, std::nullopt},
+      {"disk full part-way", {Call::Write, ENOSPC, 300'000}, FileOp::Write},
+      {"rename fails", {Call::Rename, EXDEV}, FileOp::Replace},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteAll(dir.Bytes("keep.rgp"), "old contents\r\n");
+    {
+      FaultPlan plan(c.fault);
+      if (c.op) {
+        EXPECT_EQ(CaptureError(WriteManyScratchLines, dir).op, *c.op);
+        EXPECT_GT(FaultPlan::Strikes(), 0);
+      } else {
+        WriteManyScratchLines(dir);
+        EXPECT_EQ(FaultPlan::Strikes(), 0);
+      }
+    }
+    const std::string text = ReadAll(dir.Bytes("keep.rgp"));
+    if (c.op) {
+      EXPECT_EQ(text, "old contents\r\n");
+    } else {
+      EXPECT_EQ(text.size(), 100'000u * 10);
+      EXPECT_EQ(text.substr(0, 10), " 1; 2; 3\r\n");
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keep.rgp"});
+    EXPECT_EQ(forms::FreeFile(), 1);
   }
 }
 
