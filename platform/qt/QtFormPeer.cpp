@@ -85,6 +85,10 @@ void QtFormPeer::Show() {
   const bool raise = QGuiApplication::platformName() != QLatin1String("offscreen");
   const bool wasVisible = window_->isVisible();
   const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+  // A shaped window's picture is composed before anything waits on the X server: the
+  // server meanwhile takes in the shape just sent (tens of thousands of rectangles for
+  // noise), and the first paint after the map only puts the picture.
+  if (!wasVisible && window_->isShaped()) window_->surface();
   const bool manager = onX && x11::WindowManagerRunning();
   // Without a window manager a hidden window is raised before it is shown: restacking a
   // shown window makes the X server work out its clip again, which for a shape of tens

@@ -166,7 +166,10 @@ class ShapeKeeper : public QObject {
       return;
     }
     const double ratio = w.devicePixelRatioF();
-    const std::vector<QRect> device = ToDevice(w.shape(), DeviceMap{ratio});
+    // At ratio 1 the device rectangles are the window's own.
+    std::vector<QRect> mapped;
+    if (ratio != 1.0) mapped = ToDevice(w.shape(), DeviceMap{ratio});
+    const std::span<const QRect> device = ratio != 1.0 ? mapped : std::span(w.shape());
     const auto id = w.nativeId();
     if (reshape && x11::CompositorRunning()) {
       x11::AddToBoundingShape(id, device);

@@ -32,10 +32,13 @@ xcb_connection_t* ShapeConnection() {
   return shape && shape->present ? c : nullptr;
 }
 
-// `lead` goes first when the list has a rectangle and stays banded with it.
-std::vector<xcb_rectangle_t> ToXcb(std::span<const QRect> rects,
-                                   std::optional<xcb_rectangle_t> lead = std::nullopt) {
-  std::vector<xcb_rectangle_t> out;
+// `lead` goes first when the list has a rectangle and stays banded with it. The list
+// lives on for the next shape: a noise picture's half a megabyte would otherwise be
+// new memory, faulted in page by page, at every test display.
+const std::vector<xcb_rectangle_t>& ToXcb(std::span<const QRect> rects,
+                                          std::optional<xcb_rectangle_t> lead = std::nullopt) {
+  static std::vector<xcb_rectangle_t> out;
+  out.clear();
   out.reserve(rects.size() + 1);
   if (lead) out.push_back(*lead);
   for (const QRect& r : rects) {
@@ -72,7 +75,7 @@ void SetShape(std::uint32_t window, std::span<const QRect> rects) {
   // Led by a pixel just above the window (our windows have no X border), which spares the
   // server a pass over the whole shape at every map and restack.
   constexpr ::x11::LeadPixel lead = ::x11::LeadPixelAbove(0);
-  const std::vector<xcb_rectangle_t> xr =
+  const std::vector<xcb_rectangle_t>& xr =
       ToXcb(rects, xcb_rectangle_t{std::int16_t(lead.x), std::int16_t(lead.y), 1, 1});
   Send(c, true, window, xr);
   // No input shape of its own: the window then takes clicks exactly where its bounding
@@ -85,7 +88,7 @@ void SetShape(std::uint32_t window, std::span<const QRect> rects) {
 void AddToBoundingShape(std::uint32_t window, std::span<const QRect> rects) {
   xcb_connection_t* c = ShapeConnection();
   if (!c) return;
-  const std::vector<xcb_rectangle_t> xr = ToXcb(rects);
+  const std::vector<xcb_rectangle_t>& xr = ToXcb(rects);
   if (!xr.empty()) Send(c, false, window, xr);
   xcb_flush(c);
 }
