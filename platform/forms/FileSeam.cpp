@@ -31,9 +31,13 @@ int RealLink(int fd, const char* to) {
   return ::linkat(AT_FDCWD, self, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
 }
 
+int RealExchange(const char* from, const char* to) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+}
+
 constexpr FileSyscalls kReal{RealOpen,      RealWrite,  RealRead,      RealFsync,
                              RealRename,    RealClose,  RealFallocate, RealFchown,
-                             RealFtruncate, RealSyncfs, RealLink};
+                             RealFtruncate, RealSyncfs, RealLink,      RealExchange};
 
 }  // namespace
 

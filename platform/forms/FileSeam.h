@@ -25,6 +25,8 @@ struct FileSyscalls {
   int (*syncfs)(int fd);
   // linkat(2): gives the file `fd`, made without a name (O_TMPFILE), the name `to`.
   int (*link)(int fd, const char* to);
+  // renameat2(2) with RENAME_EXCHANGE: `from` and `to` trade names in one step.
+  int (*exchange)(const char* from, const char* to);
 };
 
 // The calls in use; a test may replace entries and must restore them.

@@ -276,9 +276,21 @@ void OutputFile::Commit() {
   fd_ = -1;
   if (FileSeam().close(fd) != 0) Fail(FileOp::Close, errno);
   if (way_ != Way::Replace) return;
+  if (!durable && ExchangeWithOld()) return;
   if (FileSeam().rename(temp_.c_str(), target_.c_str()) != 0) Fail(FileOp::Replace, errno);
   temp_.clear();
   if (durable) SyncFolder(DirectoryOf(target_));
+}
+
+bool OutputFile::ExchangeWithOld() {
+  if (FileSeam().exchange(temp_.c_str(), target_.c_str()) != 0) {
+    // No old file, or a file system without the call: a rename does it.
+    if (errno == ENOENT || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return false;
+    Fail(FileOp::Replace, errno);
+  }
+  ::unlink(temp_.c_str());  // the old text's name now
+  temp_.clear();
+  return true;
 }
 
 void OutputFile::SyncFolder(const std::string& folder) {

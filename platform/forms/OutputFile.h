@@ -82,6 +82,11 @@ class OutputFile {
   void PlaceUnnamed();
   // Place's rename of temp_ over the target.
   void RenameOver();
+  // Scratch's replace: temp_ and the target trade names, then the old text's name goes.
+  // A rename over the old file would make the file system write the new text out at
+  // once (it guards replaces that were never synced: 2-5 ms for 3.5 MB), the wait
+  // scratch leaves out. False where there is no old file or no such call.
+  bool ExchangeWithOld();
   // Releases what the object holds and throws FileError(op, path, error).
   [[noreturn]] void Fail(FileOp op, int error);
 

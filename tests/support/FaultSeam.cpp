@@ -53,7 +53,11 @@ FaultPlan::FaultPlan(Fault fault) : saved_(forms::FileSeam()) {
       };
       break;
     case Call::Fsync: s.fsync = [](int) { return Strike(); }; break;
-    case Call::Rename: s.rename = [](const char*, const char*) { return Strike(); }; break;
+    case Call::Rename:
+      // Either way of putting a new file in the old one's place.
+      s.rename = [](const char*, const char*) { return Strike(); };
+      s.exchange = [](const char*, const char*) { return Strike(); };
+      break;
     case Call::Close:
       // The descriptor is released all the same, as close(2) does on Linux.
       s.close = [](int fd) {
