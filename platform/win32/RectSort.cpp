@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
 #include <vector>
 
 namespace win32 {
@@ -93,6 +97,195 @@ bool SortByTopLeft(RectBuf& v, const RECT& box) {
     v.Swap(tmp);
   }
   return rows;
+}
+
+static_assert(sizeof(RECT) == 16 && std::endian::native == std::endian::little,
+              "RunBitmap::Read writes (left, top) and (right, bottom) as 8-byte words");
+
+bool RunBitmap::Start(const RECT& box, std::uint64_t maxWords) {
+  Release();
+  const std::uint64_t width = std::uint64_t(std::int64_t(box.right) - box.left);
+  const std::uint64_t height = std::uint64_t(std::int64_t(box.bottom) - box.top);
+  const std::uint64_t rowWords = (width + 63) / 64;
+  if (rowWords * height > maxWords) return false;
+  bits_ = static_cast<std::uint64_t*>(std::calloc(rowWords * height, 8));
+  if (!bits_) throw std::bad_alloc();
+  left_ = std::uint32_t(box.left);
+  top_ = std::uint32_t(box.top);
+  rowWords_ = std::uint32_t(rowWords);
+  height_ = std::uint32_t(height);
+  runHeight_ = 1;
+  rows_ = 0;
+  return true;
+}
+
+void RunBitmap::Release() {
+  std::free(bits_);
+  bits_ = nullptr;
+  left_ = top_ = rowWords_ = height_ = runHeight_ = 0;
+  rows_ = 0;
+}
+
+bool RunBitmap::Holds(const RECT& r) const {
+  const std::int64_t left = LONG(left_), top = LONG(top_);
+  return Active() && r.left >= left && r.top >= top &&
+         r.right <= left + 64 * std::int64_t{rowWords_} && r.bottom <= top + height_;
+}
+
+bool RunBitmap::Cover(const RECT& box, std::uint64_t maxWords) {
+  if (!Active()) return false;
+  if (Holds(box)) return true;
+  const std::int64_t left = LONG(left_), top = LONG(top_);
+  const std::int64_t width = 64 * std::int64_t{rowWords_}, height = height_;
+  // Each side that must move moves a quarter of the size further, so a box that keeps
+  // growing costs a copy only now and then; the left side by whole words, so the rows
+  // are copied word by word.
+  std::int64_t addLeft = 0, addRight = 0, addTop = 0, addBottom = 0;
+  if (box.left < left)
+    addLeft = std::min((left - box.left + width / 4 + 63) / 64,
+                       (left - std::numeric_limits<LONG>::min()) / 64);
+  if (box.right > left + width) addRight = (box.right - left - width + width / 4 + 63) / 64;
+  if (box.top < top)
+    addTop = std::min(top - box.top + height / 4, top - std::numeric_limits<LONG>::min());
+  if (box.bottom > top + height)
+    addBottom = std::min(box.bottom - top - height + height / 4,
+                         std::int64_t{std::numeric_limits<LONG>::max()} - top - height);
+  const std::uint64_t rowWords = std::uint64_t(rowWords_ + addLeft + addRight);
+  const std::uint64_t rows = std::uint64_t(height + addTop + addBottom);
+  if (left - 64 * addLeft > box.left || top - addTop > box.top ||
+      top + height + addBottom < box.bottom || rowWords * rows > maxWords)
+    return false;
+  auto* bits = static_cast<std::uint64_t*>(std::calloc(rowWords * rows, 8));
+  if (!bits) throw std::bad_alloc();
+  for (std::uint64_t y = 0; y < height_; ++y)
+    std::memcpy(bits + (y + std::uint64_t(addTop)) * rowWords + std::uint64_t(addLeft),
+                bits_ + y * rowWords_, std::size_t{rowWords_} * 8);
+  std::free(bits_);
+  bits_ = bits;
+  left_ = std::uint32_t(left - 64 * addLeft);
+  top_ = std::uint32_t(top - addTop);
+  rowWords_ = std::uint32_t(rowWords);
+  height_ = std::uint32_t(rows);
+  return true;
+}
+
+bool RunBitmap::Set(std::span<const RECT> rects, std::uint64_t& budget) {
+  // Counts in locals: in memory each rectangle would wait for the one before.
+  std::uint64_t left = budget, lines = rows_;
+  for (const RECT& r : rects) {
+    const std::uint32_t l = std::uint32_t(r.left) - left_;
+    const std::uint32_t last = std::uint32_t(r.right) - left_ - 1;
+    const std::uint32_t wl = l / 64, wr = last / 64;
+    const std::uint64_t ml = ~std::uint64_t{0} << (l % 64);
+    const std::uint64_t mr = ~std::uint64_t{0} >> (63 - last % 64);
+    std::uint64_t* row = bits_ + std::uint64_t(std::uint32_t(r.top) - top_) * rowWords_;
+    const std::uint64_t h = std::uint64_t(std::int64_t(r.bottom) - r.top);
+    const std::uint64_t cost = h * (wr - wl + 1);
+    if (cost > left) {
+      budget = 0;
+      rows_ = lines;
+      return false;
+    }
+    left -= cost;
+    lines += h;
+    for (std::uint64_t i = 0; i < h; ++i, row += rowWords_) {
+      if (wl == wr) {
+        row[wl] |= ml & mr;
+        continue;
+      }
+      row[wl] |= ml;
+      std::fill(row + wl + 1, row + wr, ~std::uint64_t{0});
+      row[wr] |= mr;
+    }
+  }
+  budget = left;
+  rows_ = lines;
+  return true;
+}
+
+void RunBitmap::Read(RectBuf& out) const {
+  // Row by row: each change of bit is an edge, written as one 8-byte word of a
+  // rectangle, (left, top) or (right, bottom), so a row's spans are its edges in order.
+  // A row equal to the one above (not empty) makes that band one pixel taller instead.
+  out.clear();
+  out.Reserve(rows_);
+  RECT* o = out.begin;
+  RECT* band = o;
+  const std::uint64_t* above = nullptr;
+  for (std::uint64_t y = 0; y < height_; ++y) {
+    const std::uint64_t* const row = bits_ + y * rowWords_;
+    const std::uint32_t rowTop = top_ + std::uint32_t(y);
+    if (above && std::equal(row, row + rowWords_, above)) {
+      for (RECT* p = band; p != o; ++p) p->bottom = LONG(rowTop + 1);
+      above = row;
+      continue;
+    }
+    char* const edges = reinterpret_cast<char*>(o);
+    const std::uint64_t high = std::uint64_t{rowTop} << 32;
+    std::uint64_t k = 0, carry = 0;
+    for (std::uint32_t w = 0; w < rowWords_; ++w) {
+      const std::uint64_t x = row[w];
+      std::uint64_t t = x ^ (x << 1 | carry);
+      carry = x >> 63;
+      const std::uint32_t base = left_ + w * 64;
+      while (t != 0) {
+        // An odd edge is a right end, beside the bottom: the top one row down.
+        const std::uint64_t e =
+            (base + std::uint32_t(std::countr_zero(t))) | (high + ((k & 1) << 32));
+        std::memcpy(edges + 8 * k, &e, 8);
+        ++k;
+        t &= t - 1;
+      }
+    }
+    if (carry != 0) {
+      const std::uint64_t e = (left_ + rowWords_ * 64) | (high + (std::uint64_t{1} << 32));
+      std::memcpy(edges + 8 * k, &e, 8);
+      ++k;
+    }
+    if (k == 0) {
+      above = nullptr;
+      continue;
+    }
+    band = o;
+    o += k / 2;
+    above = row;
+  }
+  out.end = o;
+}
+
+bool RunBitmap::Test(LONG x, LONG y) const {
+  const std::uint32_t dx = std::uint32_t(x) - left_, dy = std::uint32_t(y) - top_;
+  if (!Active() || dx / 64 >= rowWords_ || dy >= height_) return false;
+  return (bits_[std::uint64_t{dy} * rowWords_ + dx / 64] >> (dx % 64) & 1) != 0;
+}
+
+bool RunBitmap::Bounds(RECT& box) const {
+  std::int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
+  for (std::uint64_t y = 0; y < height_; ++y)
+    for (std::uint32_t w = 0; w < rowWords_; ++w)
+      if (const std::uint64_t x = bits_[y * rowWords_ + w]; x != 0) {
+        const std::int64_t base = std::int64_t{LONG(left_)} + 64 * std::int64_t{w};
+        l = std::min(l, base + std::countr_zero(x));
+        r = std::max(r, base + 64 - std::countl_zero(x));
+        t = std::min(t, std::int64_t{LONG(top_)} + std::int64_t(y));
+        b = std::max(b, std::int64_t{LONG(top_)} + std::int64_t(y) + 1);
+      }
+  if (l > r) return false;
+  box = {LONG(l), LONG(t), LONG(r), LONG(b)};
+  return true;
+}
+
+bool UnionByBitmap(std::span<const RECT> a, std::span<const RECT> b, const RECT& box,
+                   RectBuf& out) {
+  const std::uint64_t n = a.size() + b.size();
+  RunBitmap map;
+  // No larger than the list, and setting the pixels costs a few words per rectangle:
+  // else the sort is cheaper.
+  if (n == 0 || !map.Start(box, 2 * n + kBitmapFreeWords)) return false;
+  std::uint64_t budget = 8 * n + map.Words();
+  if (!map.Set(a, budget) || !map.Set(b, budget)) return false;
+  map.Read(out);
+  return true;
 }
 
 }  // namespace win32

@@ -25,6 +25,8 @@ constexpr std::size_t kDirectMergeMax = 64;
 // again only after it has grown fivefold, so a build in any order costs amortised
 // constant time per rectangle.
 constexpr std::size_t kSettleMin = 262144;
+// The pending bitmap starts no sooner than at this many pending rectangles.
+constexpr std::size_t kMapMin = 256;
 
 bool IsEmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
@@ -304,6 +306,8 @@ void UnionOfSorted(std::span<const RECT> rects, RectBuf& out) {
 void Region::SetEmpty() {
   rects_.clear();
   pending_.Release();
+  map_.Release();
+  mapRefused_ = false;
   openBand_ = prevBand_ = npos;
   hasWitness_ = false;
   extents_ = {0, 0, 0, 0};
@@ -324,7 +328,52 @@ void Region::ReleaseSpareMemory() { ReleasePooledRects(); }
 std::size_t Region::SettleAt() const { return std::max(kSettleMin, 4 * rects_.size()); }
 
 RECT* Region::ParkLimit() const {
-  return pending_.begin + std::min(pending_.capacity(), SettleAt() - 1);
+  std::size_t limit = std::min(pending_.capacity(), SettleAt() - 1);
+  if (!map_.Active() && !mapRefused_) limit = std::min(limit, MapAt());
+  return pending_.begin + limit;
+}
+
+std::size_t Region::MapAt() const {
+  // Once the list would take as many bytes as the bitmap of the box (16 bytes a
+  // rectangle, 8 a word): from then on parking a run costs a few instructions and no
+  // list, and the bulk merge no sort.
+  const std::uint64_t width = std::uint64_t(std::int64_t(extents_.right) - extents_.left);
+  const std::uint64_t height = std::uint64_t(std::int64_t(extents_.bottom) - extents_.top);
+  const std::uint64_t words = (width + 63) / 64 * height;
+  std::uint64_t need = words > kBitmapFreeWords ? (words - kBitmapFreeWords + 1) / 2 : 0;
+  need = need > rects_.size() ? need - rects_.size() : 0;
+  return std::size_t(std::min<std::uint64_t>(std::max<std::uint64_t>(kMapMin, need), kNone));
+}
+
+void Region::MaybeStartMap() {
+  if (map_.Active() || mapRefused_ || pending_.size() < MapAt()) return;
+  const std::uint64_t n = pending_.size() + rects_.size();
+  mapRefused_ = true;
+  if (!map_.Start(extents_, 2 * n + kBitmapFreeWords)) return;
+  std::uint64_t budget = 8 * n + map_.Words();
+  if (!map_.Set(pending_, budget)) {
+    map_.Release();
+    return;
+  }
+  mapRefused_ = false;
+  pending_.Shrink(1);
+}
+
+bool Region::MapPark(const RECT& r) {
+  if (!map_.Active()) return false;
+  // The bitmap covers the box, which may have grown: it grows too, while that stays
+  // small against the count; else its pixels go back to the list as spans.
+  const std::uint64_t n = map_.Rows() + pending_.size() + rects_.size();
+  if (!map_.Cover(extents_, 2 * n + kBitmapFreeWords)) {
+    RectBuf spans;
+    map_.Read(spans);
+    map_.Release();
+    mapRefused_ = true;
+    pending_.Reserve(pending_.size() + spans.size());
+    for (const RECT* p = spans.begin; p != spans.end; ++p) pending_.push_back(*p);
+    return false;
+  }
+  return map_.TrySet(r);
 }
 
 void Region::FoldTail() const {
@@ -381,18 +430,40 @@ std::size_t Region::CloseOpenBand() const {
   return Coalesce(rects_, prev, start);
 }
 
+bool Region::ReadMap(RectBuf& out) const {
+  // The settled and the pending rectangles join the bitmap's pixels, which then make the
+  // whole list; else (the words to set would be too many) its spans join the pending list.
+  const std::uint64_t n = map_.Rows() + pending_.size() + rects_.size();
+  std::uint64_t budget = 8 * n + map_.Words();
+  const bool whole = map_.Cover(extents_, 2 * n + kBitmapFreeWords) && map_.Set(rects_, budget) &&
+                     map_.Set(pending_, budget);
+  map_.Read(out);
+  map_.Release();
+  if (whole) return true;
+  pending_.Reserve(pending_.size() + out.size());
+  for (const RECT* p = out.begin; p != out.end; ++p) pending_.push_back(*p);
+  out.clear();
+  return false;
+}
+
 void Region::Settle() const {
   if (pending_.empty()) {
     CloseOpenBand();
     return;
   }
-  // Rows of one pixel height (runs), sorted, already form bands whose spans are merely
-  // unmerged: joined with a settled list of runs in one pass, or else by the band merge
-  // as it goes; other rectangles are made banded first. A settled list of runs much
-  // shorter than the pending one (a build in any order) joins it before the sort, so
-  // one pass over one list, in place, does the rest.
+  // Pending pixels (a bitmap of a small box) take the other rectangles in, and the
+  // rows of the bitmap are the list; so does a bitmap made now when the box is small
+  // against the count. Else the list is sorted: rows of one pixel height (runs), sorted,
+  // already form bands whose spans are merely unmerged: joined with a settled list of
+  // runs in one pass, or else by the band merge as it goes; other rectangles are made
+  // banded first. A settled list of runs much shorter than the pending one (a build in
+  // any order) joins it before the sort, so one pass over one list, in place, does the
+  // rest.
   RectBuf added, out;
-  if (rects_.size() <= pending_.size() / 4 && UnitRows(rects_)) {
+  if ((map_.Active() && ReadMap(out)) ||
+      (rects_.size() <= pending_.size() && UnionByBitmap(rects_, pending_, extents_, out))) {
+    rects_.Swap(out);
+  } else if (rects_.size() <= pending_.size() / 4 && UnitRows(rects_)) {
     pending_.Reserve(pending_.size() + rects_.size());
     for (const RECT* p = rects_.begin; p != rects_.end; ++p) pending_.push_back(*p);
     if (SortByTopLeft(pending_, extents_)) {
@@ -415,6 +486,7 @@ void Region::Settle() const {
   }
   pending_.clear();
   if (pending_.capacity() > 4096) pending_.Release();
+  mapRefused_ = false;
   openBand_ = prevBand_ = npos;
   UpdateAppend();
   RGN_CHECK_ALL(*this);
@@ -466,7 +538,8 @@ void Region::UnionRectSlow(const RECT& r) {
   // Large region, rectangle out of order: merge later, in bulk. The bulk merge settles
   // the last band too, so no band is open while rectangles wait.
   if (openBand_ != npos) CloseOpenBand();
-  pending_.push_back(r);
+  if (!MapPark(r)) pending_.push_back(r);
+  MaybeStartMap();
   UpdateAppend();
   if (pending_.size() >= SettleAt()) Settle();
   RGN_CHECK_TAIL(*this);
@@ -484,7 +557,8 @@ RegionKind Region::UnionRectKind(RECT r) {
     if (r.top < extents_.top) extents_.top = r.top;
     if (r.right > extents_.right) extents_.right = r.right;
     if (r.bottom > extents_.bottom) extents_.bottom = r.bottom;
-    pending_.push_back(r);
+    if (!MapPark(r)) pending_.push_back(r);
+    MaybeStartMap();
     UpdateAppend();
     RGN_CHECK_TAIL(*this);
     return RegionKind::Complex;
@@ -498,6 +572,8 @@ void Region::CopyFrom(const Region& other) {
   other.Settle();
   rects_ = other.rects_;
   pending_.Release();
+  map_.Release();
+  mapRefused_ = false;
   openBand_ = prevBand_ = npos;
   hasWitness_ = other.hasWitness_;
   witnessX_ = other.witnessX_;
@@ -510,6 +586,8 @@ void Region::CopyFrom(const Region& other) {
 void Region::Assign(RectBuf&& rects) {
   rects_.Swap(rects);
   pending_.Release();
+  map_.Release();
+  mapRefused_ = false;
   openBand_ = prevBand_ = npos;
   hasWitness_ = false;
   UpdateAppend();
@@ -706,6 +784,11 @@ bool Region::SelfCheck() const {
     if (IsEmptyRect(*p)) return false;
     box = BoundingUnion(box, *p);
   }
+  if (map_.Active()) {
+    RECT pixels;
+    if (pending_.empty() || !map_.Holds(FoldedBox())) return false;
+    if (map_.Bounds(pixels)) box = BoundingUnion(box, pixels);
+  }
   const RECT e = FoldedBox();
   if (!SameRect(box, e)) return false;
   if (hasWitness_) {
@@ -714,6 +797,7 @@ bool Region::SelfCheck() const {
       if (HasPixel(q, witnessX_, witnessY_)) return false;
     for (const RECT* p = pending_.begin; p != pending_.end; ++p)
       if (HasPixel(*p, witnessX_, witnessY_)) return false;
+    if (map_.Test(witnessX_, witnessY_)) return false;
   }
   return true;
 }

@@ -22,8 +22,10 @@
 // above if their spans are equal). A rectangle anywhere else is merged at once while
 // the region is small; in a large region it is parked in a pending list that is
 // radix-sorted and merged in bulk, so building from rectangles in any order costs
-// amortised constant time per rectangle for bounded coordinates. Reading the region
-// settles it first.
+// amortised constant time per rectangle for bounded coordinates. Once many runs wait in
+// a box small against their count (a picture's runs in any order), they wait as the
+// pixels of a bitmap of the box instead, read back as rows at the bulk merge. Reading
+// the region settles it first.
 //
 // SelfCheck() tells whether every invariant holds. Builds with assertions on (debug
 // and sanitizer builds) check the part of the list each operation touched at its end.
@@ -31,6 +33,7 @@
 #include <span>
 
 #include "platform/win32/RectBuf.h"
+#include "platform/win32/RectSort.h"
 #include "platform/win32/Types.h"
 
 namespace win32 {
@@ -75,10 +78,11 @@ class Region {
     rects_.end = end + 1;
     return true;
   }
-  // The hot path of a build in any order, with no call in it: parks `r` in the pending
-  // list when rectangles already wait there, a pixel outside the region is known and
-  // `r` does not hold it (so the region stays complex), `r` lies in the bounding box
-  // (which therefore stays), and the list has room before a bulk merge is due. False
+  // The hot path of a build in any order, with no call in it: parks `r` (as pixels when
+  // it is a run and the pending bitmap is active, else in the pending list) when
+  // rectangles already wait there, a pixel outside the region is known and `r` does not
+  // hold it (so the region stays complex), `r` lies in the bounding box (which
+  // therefore stays), and the list has room before a bulk merge is due. False
   // when nothing was done. parkEnd_ folds the conditions on the region into the room
   // check; loads only, so consecutive calls do not wait for each other.
   bool TryPark(const RECT& r) {
@@ -89,6 +93,7 @@ class Region {
       return false;
     if (witnessX_ >= r.left && witnessX_ < r.right && witnessY_ >= r.top && witnessY_ < r.bottom)
       return false;
+    if (map_.TrySet(r)) return true;
     Put(end, r);
     pending_.end = end + 1;
     return true;
@@ -159,6 +164,16 @@ class Region {
     parkEnd_ = hasWitness_ && !pending_.empty() ? ParkLimit() : pending_.begin;
   }
   RECT* ParkLimit() const;
+  // How many pending rectangles make it time to start the pending bitmap.
+  std::size_t MapAt() const;
+  // Starts the pending bitmap when it is time; the pending list keeps one rectangle.
+  void MaybeStartMap();
+  // Parks `r` (inside extents_, which may have grown) in the pending bitmap, widening
+  // the bitmap to extents_; false when it does not go there.
+  bool MapPark(const RECT& r);
+  // Settle's part for the pending bitmap (active): true when `out` is the whole list,
+  // else the bitmap's spans have joined the pending list. Releases the bitmap.
+  bool ReadMap(RectBuf& out) const;
   // How many pending rectangles make a bulk merge due.
   std::size_t SettleAt() const;
   // SelfCheck of the last band only: what an append may have broken.
@@ -183,6 +198,13 @@ class Region {
   mutable RectBuf pending_;
   // Where the inline park path must stop (pending_.begin while it is shut).
   mutable RECT* parkEnd_ = nullptr;
+  // Pending runs as pixels, once many wait in a small box. While it is active it covers
+  // extents_ (so a rectangle in the box is in its area), and the pending list holds at
+  // least one rectangle (which may be in the bitmap as well), so "pending_ is empty"
+  // still means "nothing pending". mapRefused_: the bitmap did not pay at its starting
+  // point or could not follow the box, so the list goes on until the next bulk merge.
+  mutable RunBitmap map_;
+  mutable bool mapRefused_ = false;
   // A pixel inside the bounding box known not to be in the region, so the region is
   // known to be complex without settling the pending list.
   mutable bool hasWitness_ = false;

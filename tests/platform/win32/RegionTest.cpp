@@ -291,6 +291,146 @@ TEST(Region, ShuffledWideCoordinatesEqualScanOrder) {
   }
 }
 
+// Shuffled runs in boxes whose width is just under, at and over a word of 64 pixels and
+// two words: many runs wait as pixels of a bitmap, so runs that touch the right edge,
+// cross from one word into the next, are wider than two words, or are taller than a
+// row, rows equal to the one above (one band) and empty rows between bands must all
+// come back exactly.
+TEST(Region, ShuffledRunsAtWordEdgesMatchPixelModel) {
+  struct Case {
+    const char* name;
+    int width;
+    int maxRun;     // longest run, pixels
+    int tallEvery;  // every n-th rectangle several rows high (0: none)
+  };
+  const Case cases[] = {{"width_63", 63, 6, 0},         {"width_64", 64, 6, 0},
+                        {"width_65", 65, 6, 0},         {"width_128", 128, 70, 0},
+                        {"width_129_tall", 129, 9, 40}, {"width_200_long", 200, 150, 25}};
+  std::mt19937 rng(64);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RECT> rects;
+    std::vector<RECT> row;
+    constexpr int kRows = 200;
+    for (LONG y = kOrigin; y < kOrigin + kRows; ++y) {
+      const int kind = int(rng() % 6);
+      if (kind == 0) continue;                   // an empty row
+      if (kind > 2 || row.empty()) row.clear();  // else the row above again
+      for (LONG x = kOrigin; row.empty() || kind > 2;) {
+        x += LONG(rng() % 4);
+        if (x >= kOrigin + c.width) break;
+        const LONG end = std::min<LONG>(x + 1 + LONG(rng() % c.maxRun), kOrigin + c.width);
+        row.push_back({x, 0, end, 0});
+        x = end + 1;
+      }
+      for (const RECT& r : row) rects.push_back({r.left, y, r.right, y + 1});
+    }
+    rects.push_back({kOrigin + c.width - 1, kOrigin, kOrigin + c.width, kOrigin + 1});
+    if (c.tallEvery > 0)
+      for (std::size_t i = 0; i < rects.size(); i += std::size_t(c.tallEvery)) {
+        RECT& r = rects[i];
+        r.bottom = std::min<LONG>(r.top + 1 + LONG(rng() % 5), kOrigin + kRows);
+      }
+    ASSERT_GT(rects.size(), 450u);
+    ExpectShuffledUnionsMatch(rects, std::max(c.width, kRows), rng);
+  }
+}
+
+// The box grows in each direction after many runs already wait as pixels (the bitmap
+// grows with it), or grows far beyond what a bitmap would pay for (the pixels go back to
+// the pending list); tall and wide rectangles wait beside the pixels. Built shuffled,
+// the region must equal the one built in scan order, also when the rectangles to add
+// to the pixels at the bulk merge would take too many words (then the pixels join the
+// list and the list is sorted).
+TEST(Region, PendingPixelsFollowAGrowingBoxAndFallBackToTheList) {
+  struct Case {
+    const char* name;
+    RECT late;  // added once most runs wait
+    int tall;   // rectangles of many rows added at the end
+  };
+  const Case cases[] = {{"grows_left", {-200, 10, -190, 11}, 0},
+                        {"grows_right", {300, 10, 305, 11}, 0},
+                        {"grows_up", {10, -300, 12, -299}, 0},
+                        {"grows_down", {10, 400, 60, 401}, 0},
+                        {"grows_far", {3'000'000, 9, 3'000'001, 10}, 0},
+                        {"far_tall", {-4'000'000, -4'000'000, -3'999'000, -3'999'990}, 0},
+                        {"tall_rectangles", {5, 5, 6, 6}, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(9);
+    std::vector<RECT> runs;
+    for (LONG y = 0; y < 120; ++y)
+      for (LONG x = 0; x < 150; ++x)
+        if (rng() % 2) {
+          LONG end = x + 1;
+          while (end < 150 && rng() % 2) ++end;
+          runs.push_back({x, y, end, y + 1});
+          x = end;
+        }
+    std::shuffle(runs.begin(), runs.end(), rng);
+    std::vector<RECT> all(runs.begin(), runs.end() - 200);
+    all.push_back(c.late);
+    all.insert(all.end(), runs.end() - 200, runs.end());
+    for (int i = 0; i < c.tall; ++i) {
+      const LONG l = LONG(rng() % 100), t = LONG(rng() % 60);
+      all.push_back({l, t, l + 1 + LONG(rng() % 140), t + 30 + LONG(rng() % 30)});
+    }
+    Region shuffled;
+    for (const RECT& r : all) {
+      shuffled.UnionRect(r);
+      ASSERT_NE(shuffled.Kind(), RegionKind::Empty);
+    }
+    ASSERT_TRUE(shuffled.SelfCheck());
+    std::sort(all.begin(), all.end(), [](const RECT& a, const RECT& b) {
+      return std::tie(a.top, a.left) < std::tie(b.top, b.left);
+    });
+    Region ordered;
+    for (const RECT& r : all) ordered.UnionRect(r);
+    EXPECT_TRUE(shuffled == ordered);
+    EXPECT_TRUE(shuffled.SelfCheck());
+    const RECT a = shuffled.Box(), b = ordered.Box();
+    EXPECT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom);
+  }
+}
+
+// The same shuffled runs once in a small box (they wait as pixels) and once with one
+// pixel far away (the box is too large for a bitmap, so they wait in the list and are
+// sorted): the two regions differ by exactly that pixel, and the first matches the
+// pixel model.
+TEST(Region, PendingPixelsAndSortedListGiveTheSameRegion) {
+  std::mt19937 rng(33);
+  constexpr int kSize = 140;
+  std::vector<RECT> rects;
+  for (LONG y = kOrigin; y < kOrigin + kSize; ++y)
+    for (LONG x = kOrigin; x < kOrigin + kSize; ++x)
+      if (rng() % 2) {
+        LONG end = x + 1;
+        while (end < kOrigin + kSize && rng() % 3) ++end;
+        rects.push_back({x, y, end, y + 1});
+        x = end;
+      }
+  std::shuffle(rects.begin(), rects.end(), rng);
+  Grid want(kSize, kSize);
+  for (const RECT& r : rects) want.Paint(r);
+  const RECT far{40'000'000, 50'000'000, 40'000'001, 50'000'001};
+  Region small, wide;
+  wide.UnionRect(far);
+  for (const RECT& r : rects) {
+    small.UnionRect(r);
+    wide.UnionRect(r);
+    ASSERT_NE(small.Kind(), RegionKind::Empty);
+    ASSERT_EQ(wide.Kind(), RegionKind::Complex);
+  }
+  ExpectMatches(small, want);
+  const auto a = small.Rects(), b = wide.Rects();
+  ASSERT_EQ(a.size() + 1, b.size());
+  EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), [](const RECT& p, const RECT& q) {
+    return p.left == q.left && p.top == q.top && p.right == q.right && p.bottom == q.bottom;
+  }));
+  EXPECT_TRUE(b.back().left == far.left && b.back().top == far.top);
+  EXPECT_TRUE(wide.SelfCheck());
+}
+
 TEST(Region, KindAfterEachStep) {
   Region r;
   EXPECT_EQ(r.Kind(), RegionKind::Empty);
