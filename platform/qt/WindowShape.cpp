@@ -17,13 +17,21 @@
 namespace qtk {
 namespace {
 
-// The rectangles inside a window of `size`, in order; they stay y-x banded.
+// The parts of y-x banded `rects` inside a window of `size`, in order; they stay banded.
+// The bands above and below the window are found by search, not visited: a noise
+// picture larger than its preview has half of its runs there.
 std::vector<QRect> ClipToWindow(std::span<const win32::RECT> rects, const QSize& size) {
+  const int width = size.width(), height = size.height();
+  const auto first = std::partition_point(rects.begin(), rects.end(),
+                                          [](const win32::RECT& r) { return r.bottom <= 0; });
+  const auto last = std::partition_point(first, rects.end(),
+                                         [height](const win32::RECT& r) { return r.top < height; });
   std::vector<QRect> clipped;
-  clipped.reserve(rects.size());
-  for (const win32::RECT& r : rects) {
-    const int left = std::max(r.left, 0), right = std::min(r.right, size.width());
-    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, size.height());
+  clipped.reserve(std::size_t(last - first));
+  for (auto it = first; it != last; ++it) {
+    const win32::RECT& r = *it;
+    const int left = std::max(r.left, 0), right = std::min(r.right, width);
+    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height);
     if (left < right && top < bottom) clipped.emplace_back(left, top, right - left, bottom - top);
   }
   return clipped;

@@ -256,6 +256,34 @@ TEST(FormWindow, ShapeFromTheWindowTableCutsTheWindowInWindowCoordinates) {
   EXPECT_TRUE(window->mask().isEmpty());
 }
 
+// Only what lies inside the window is kept: bands above and below it go, bands across
+// its edges and rectangles past its sides are cut.
+TEST(FormWindow, ShapeIsCutToTheWindow) {
+  forms::Form form;
+  form.Show();
+  const win32::RECT probe[] = {{0, 0, 1, 1}};
+  win32::LookupWindow(form.hWnd())->ApplyShape(probe, true, true);
+  auto* window = qtk::FormWindowFor(form.hWnd());
+  const int w = window->width(), h = window->height();
+  const win32::RECT runs[] = {
+      {0, -3, 5, -1},                              // above
+      {-2, -1, 3, 2},                              // across the top and the left side
+      {1, 5, 4, 6},         {w - 2, 5, w + 3, 6},  // inside; across the right side
+      {w + 1, 7, w + 4, 8},                        // right of the window
+      {2, h - 1, 6, h + 2},                        // across the bottom
+      {0, h + 5, 9, h + 6},                        // below
+  };
+  win32::LookupWindow(form.hWnd())->ApplyShape(runs, true, true);
+  QRegion want;
+  for (const QRect& r :
+       {QRect(0, 0, 3, 2), QRect(1, 5, 3, 1), QRect(w - 2, 5, 2, 1), QRect(2, h - 1, 4, 1)})
+    want += r;
+  EXPECT_EQ(qtk::AppliedWindowShape(*window), want);
+  const win32::RECT outside[] = {{0, -3, 5, -1}, {0, h + 5, 9, h + 6}};
+  win32::LookupWindow(form.hWnd())->ApplyShape(outside, true, true);
+  EXPECT_TRUE(qtk::AppliedWindowShape(*window).isEmpty());
+}
+
 // Placement is the window manager's: a window that was given no position asks for
 // none, so the desktop places it as it places new windows.
 TEST(FormWindow, WindowGivenNoPositionAsksForNone) {
