@@ -155,6 +155,23 @@ void BM_ParseText(benchmark::State& state) {
   Bytes(state);
 }
 
+// The test display's write of a noise picture's runs (scratch: no wait on the disk),
+// beside its floor, the text formatted in memory by one thread.
+void BM_WriteRgpFileNoise(benchmark::State& state) {
+  for (auto _ : state)
+    rgnfile::WriteRgpFile(Path16(), NoiseRuns().data(), NoiseCount(), 1,
+                          forms::OutputDurability::Scratch);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(NoiseText().size()));
+}
+
+void BM_FormatTextNoise(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(rgnfile::FormatRgpText(NoiseRuns().data(), NoiseCount()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(NoiseText().size()));
+}
+
 void BM_ReadRgpFileNoise(benchmark::State& state) {
   rgnfile::WriteRgpFile(Path16(), NoiseRuns().data(), NoiseCount());
   std::int32_t n = 0;
@@ -219,6 +236,8 @@ BENCHMARK(BM_ReadRgpFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFscanf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRgpFileNoise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatTextNoise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRgpFileNoise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTextNoise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTextNoiseKernel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
