@@ -102,17 +102,26 @@ bool SortByTopLeft(RectBuf& v, const RECT& box) {
 static_assert(sizeof(RECT) == 16 && std::endian::native == std::endian::little,
               "RunBitmap::Read writes (left, top) and (right, bottom) as 8-byte words");
 
+// A clear bitmap of `words` words and one to spare, for TrySet's 8-byte access at the
+// last row's last byte.
+static std::uint64_t* Allocate(std::uint64_t words) {
+  auto* bits = static_cast<std::uint64_t*>(std::calloc(words + 1, 8));
+  if (!bits) throw std::bad_alloc();
+  return bits;
+}
+
 bool RunBitmap::Start(const RECT& box, std::uint64_t maxWords) {
   Release();
   const std::uint64_t width = std::uint64_t(std::int64_t(box.right) - box.left);
   const std::uint64_t height = std::uint64_t(std::int64_t(box.bottom) - box.top);
-  const std::uint64_t rowWords = (width + 63) / 64;
+  const std::uint64_t rowWords = std::bit_ceil((width + 63) / 64);
   if (rowWords * height > maxWords) return false;
-  bits_ = static_cast<std::uint64_t*>(std::calloc(rowWords * height, 8));
+  bits_ = Allocate(rowWords * height);
   if (!bits_) throw std::bad_alloc();
   left_ = std::uint32_t(box.left);
   top_ = std::uint32_t(box.top);
   rowWords_ = std::uint32_t(rowWords);
+  rowShift_ = std::uint32_t(std::countr_zero(rowWords * 8));
   height_ = std::uint32_t(height);
   runHeight_ = 1;
   rows_ = 0;
@@ -122,7 +131,7 @@ bool RunBitmap::Start(const RECT& box, std::uint64_t maxWords) {
 void RunBitmap::Release() {
   std::free(bits_);
   bits_ = nullptr;
-  left_ = top_ = rowWords_ = height_ = runHeight_ = 0;
+  left_ = top_ = rowWords_ = height_ = runHeight_ = rowShift_ = 0;
   rows_ = 0;
 }
 
@@ -150,13 +159,12 @@ bool RunBitmap::Cover(const RECT& box, std::uint64_t maxWords) {
   if (box.bottom > top + height)
     addBottom = std::min(box.bottom - top - height + height / 4,
                          std::int64_t{std::numeric_limits<LONG>::max()} - top - height);
-  const std::uint64_t rowWords = std::uint64_t(rowWords_ + addLeft + addRight);
+  const std::uint64_t rowWords = std::bit_ceil(std::uint64_t(rowWords_ + addLeft + addRight));
   const std::uint64_t rows = std::uint64_t(height + addTop + addBottom);
   if (left - 64 * addLeft > box.left || top - addTop > box.top ||
       top + height + addBottom < box.bottom || rowWords * rows > maxWords)
     return false;
-  auto* bits = static_cast<std::uint64_t*>(std::calloc(rowWords * rows, 8));
-  if (!bits) throw std::bad_alloc();
+  std::uint64_t* const bits = Allocate(rowWords * rows);
   for (std::uint64_t y = 0; y < height_; ++y)
     std::memcpy(bits + (y + std::uint64_t(addTop)) * rowWords + std::uint64_t(addLeft),
                 bits_ + y * rowWords_, std::size_t{rowWords_} * 8);
@@ -165,15 +173,23 @@ bool RunBitmap::Cover(const RECT& box, std::uint64_t maxWords) {
   left_ = std::uint32_t(left - 64 * addLeft);
   top_ = std::uint32_t(top - addTop);
   rowWords_ = std::uint32_t(rowWords);
+  rowShift_ = std::uint32_t(std::countr_zero(rowWords * 8));
   height_ = std::uint32_t(rows);
   return true;
 }
 
 bool RunBitmap::Set(std::span<const RECT> rects, std::uint64_t& budget) {
   // Counts in locals: in memory each rectangle would wait for the one before.
-  std::uint64_t left = budget, lines = rows_;
+  std::uint64_t remaining = budget, lines = rows_;
   for (const RECT& r : rects) {
     const std::uint32_t l = std::uint32_t(r.left) - left_;
+    const std::uint32_t w = std::uint32_t(r.right) - std::uint32_t(r.left);
+    if (std::uint32_t(r.bottom) - std::uint32_t(r.top) == 1 && w <= kShortRun && remaining != 0) {
+      SetRun(std::uint32_t(r.top) - top_, l, w);
+      --remaining;
+      ++lines;
+      continue;
+    }
     const std::uint32_t last = std::uint32_t(r.right) - left_ - 1;
     const std::uint32_t wl = l / 64, wr = last / 64;
     const std::uint64_t ml = ~std::uint64_t{0} << (l % 64);
@@ -181,12 +197,12 @@ bool RunBitmap::Set(std::span<const RECT> rects, std::uint64_t& budget) {
     std::uint64_t* row = bits_ + std::uint64_t(std::uint32_t(r.top) - top_) * rowWords_;
     const std::uint64_t h = std::uint64_t(std::int64_t(r.bottom) - r.top);
     const std::uint64_t cost = h * (wr - wl + 1);
-    if (cost > left) {
+    if (cost > remaining) {
       budget = 0;
       rows_ = lines;
       return false;
     }
-    left -= cost;
+    remaining -= cost;
     lines += h;
     for (std::uint64_t i = 0; i < h; ++i, row += rowWords_) {
       if (wl == wr) {
@@ -198,7 +214,7 @@ bool RunBitmap::Set(std::span<const RECT> rects, std::uint64_t& budget) {
       row[wr] |= mr;
     }
   }
-  budget = left;
+  budget = remaining;
   rows_ = lines;
   return true;
 }
@@ -221,27 +237,31 @@ void RunBitmap::Read(RectBuf& out) const {
       continue;
     }
     char* const edges = reinterpret_cast<char*>(o);
-    const std::uint64_t high = std::uint64_t{rowTop} << 32;
-    std::uint64_t k = 0, carry = 0;
+    char* e = edges;
+    // Left edges go with the row's top, right edges with its bottom: `high` takes the
+    // one, then the other.
+    const std::uint64_t topHigh = std::uint64_t{rowTop} << 32;
+    const std::uint64_t flip = topHigh ^ std::uint64_t{rowTop + 1} << 32;
+    std::uint64_t high = topHigh, carry = 0;
     for (std::uint32_t w = 0; w < rowWords_; ++w) {
       const std::uint64_t x = row[w];
       std::uint64_t t = x ^ (x << 1 | carry);
       carry = x >> 63;
       const std::uint32_t base = left_ + w * 64;
       while (t != 0) {
-        // An odd edge is a right end, beside the bottom: the top one row down.
-        const std::uint64_t e =
-            (base + std::uint32_t(std::countr_zero(t))) | (high + ((k & 1) << 32));
-        std::memcpy(edges + 8 * k, &e, 8);
-        ++k;
+        const std::uint64_t edge = (base + std::uint32_t(std::countr_zero(t))) | high;
+        std::memcpy(e, &edge, 8);
+        e += 8;
+        high ^= flip;
         t &= t - 1;
       }
     }
     if (carry != 0) {
-      const std::uint64_t e = (left_ + rowWords_ * 64) | (high + (std::uint64_t{1} << 32));
-      std::memcpy(edges + 8 * k, &e, 8);
-      ++k;
+      const std::uint64_t edge = (left_ + rowWords_ * 64) | high;
+      std::memcpy(e, &edge, 8);
+      e += 8;
     }
+    const std::size_t k = std::size_t(e - edges) / 8;
     if (k == 0) {
       above = nullptr;
       continue;

@@ -2,6 +2,7 @@
 // Ordering of a region's pending rectangles for their bulk merge: a radix sort, or for
 // a box small against the count, a bitmap of the box.
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "platform/win32/RectBuf.h"
@@ -16,10 +17,10 @@ bool SortByTopLeft(RectBuf& v, const RECT& box);
 // Bitmaps up to this many words are cheap enough for any count of rectangles.
 constexpr std::uint64_t kBitmapFreeWords = 4096;
 
-// Pixels kept as a bitmap over an area of the plane: rows of whole 64-pixel words from
-// (left, top). For the misplaced runs of a region whose box is small against their
-// count (a picture's runs in any order): parking a run sets its bits, with no list to
-// write, sort and read back, and the bulk merge reads the rows back as spans.
+// Pixels kept as a bitmap over an area of the plane: rows of a power of two 64-pixel
+// words from (left, top), so a row is found by a shift. For the misplaced runs of a region whose
+// box is small against their count (a picture's runs in any order): parking a run sets its bits,
+// with no list to write, sort and read back, and the bulk merge reads the rows back as spans.
 class RunBitmap {
  public:
   RunBitmap() = default;
@@ -34,24 +35,18 @@ class RunBitmap {
   void Release();
   std::uint64_t Words() const { return std::uint64_t{rowWords_} * height_; }
 
+  // The longest run TrySet takes: its bits fit one 8-byte word read at any byte.
+  static constexpr std::uint32_t kShortRun = 56;
   // Sets the pixels of `r` (inside the area, not empty) when it is a run (one pixel
-  // high) that reaches over at most two words: a few instructions, no call. False, and
-  // nothing done, otherwise and while there is no bitmap.
+  // high) of at most kShortRun pixels: a few instructions, no call, no branch on where
+  // the run lies in the row's words. False, and nothing done, otherwise and while there
+  // is no bitmap.
   bool TrySet(const RECT& r) {
     const std::uint32_t l = std::uint32_t(r.left) - left_;
-    const std::uint32_t last = std::uint32_t(r.right) - left_ - 1;
-    const std::uint32_t wl = l / 64, wr = last / 64;
+    const std::uint32_t w = std::uint32_t(r.right) - std::uint32_t(r.left);
     // runHeight_ is 0 while there is no bitmap, so no rectangle passes.
-    if (wr - wl > 1 || std::uint32_t(r.bottom) - std::uint32_t(r.top) != runHeight_) return false;
-    std::uint64_t* const row = bits_ + std::uint64_t{std::uint32_t(r.top) - top_} * rowWords_;
-    const std::uint64_t ml = ~std::uint64_t{0} << (l % 64);
-    const std::uint64_t mr = ~std::uint64_t{0} >> (63 - last % 64);
-    if (wl == wr) [[likely]] {
-      row[wl] |= ml & mr;
-    } else {
-      row[wl] |= ml;
-      row[wr] |= mr;
-    }
+    if (w > kShortRun || std::uint32_t(r.bottom) - std::uint32_t(r.top) != runHeight_) return false;
+    SetRun(std::uint32_t(r.top) - top_, l, w);
     ++rows_;
     return true;
   }
@@ -74,10 +69,23 @@ class RunBitmap {
   bool Bounds(RECT& box) const;
 
  private:
+  // Sets `w` pixels (1 .. kShortRun) from `l` in row `y`, all relative to the corner:
+  // the 8 bytes from the run's first byte (the rows are one bit string, little-endian;
+  // the bytes past the run's end are or-ed with zeros, and the bitmap has 8 bytes to
+  // spare after its last row).
+  void SetRun(std::uint32_t y, std::uint32_t l, std::uint32_t w) {
+    char* const at = reinterpret_cast<char*>(bits_) + (std::uint64_t{y} << rowShift_) + l / 8;
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    word |= ~std::uint64_t{0} >> (64 - w) << (l % 8);
+    std::memcpy(at, &word, 8);
+  }
+
   std::uint64_t* bits_ = nullptr;
   std::uint32_t left_ = 0, top_ = 0;  // the corner, as LONG bits
   std::uint32_t rowWords_ = 0, height_ = 0;
   std::uint32_t runHeight_ = 0;  // 1 while there is a bitmap
+  std::uint32_t rowShift_ = 0;   // log2 of a row's bytes (rows of a power of two words)
   std::uint64_t rows_ = 0;
 };
 

@@ -339,7 +339,7 @@ std::size_t Region::MapAt() const {
   // list, and the bulk merge no sort.
   const std::uint64_t width = std::uint64_t(std::int64_t(extents_.right) - extents_.left);
   const std::uint64_t height = std::uint64_t(std::int64_t(extents_.bottom) - extents_.top);
-  const std::uint64_t words = (width + 63) / 64 * height;
+  const std::uint64_t words = std::bit_ceil((width + 63) / 64) * height;
   std::uint64_t need = words > kBitmapFreeWords ? (words - kBitmapFreeWords + 1) / 2 : 0;
   need = need > rects_.size() ? need - rects_.size() : 0;
   return std::size_t(std::min<std::uint64_t>(std::max<std::uint64_t>(kMapMin, need), kNone));
