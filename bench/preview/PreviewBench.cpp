@@ -227,8 +227,11 @@ void BM_FloorIdleClick(benchmark::State& state) {
 // one picture of its size. Timed from the map to the server's answer after the picture.
 // `lead`: the shape led by one pixel outside the window, as the program sends it (the
 // server then skips its rectangle-by-rectangle visibility pass); without it, the plain
-// shape shows what that pass costs.
-void ShapedMapFloor(benchmark::State& state, bool noise, bool lead) try {
+// shape shows what that pass costs. `managed`: a window the window manager takes (if one
+// runs), without decorations like the preview, timed from the map to its first exposure
+// and the put after it: what the manager's frame adds (openbox: a second child of the
+// frame clipped to the same shape, which the server sorts in quadratic time).
+void ShapedMapFloor(benchmark::State& state, bool noise, bool lead, bool managed = false) try {
   constexpr int kWidth = 584, kHeight = 492;  // the preview: client 576 x 466 and its frame
   Picture picture = MakePicture(noise);
   std::vector<XRectangle> rects;
@@ -248,9 +251,17 @@ void ShapedMapFloor(benchmark::State& state, bool noise, bool lead) try {
   Display* d = Dpy();
   const int screen = DefaultScreen(d);
   XSetWindowAttributes attributes{};
-  attributes.override_redirect = True;
-  const Window w = XCreateWindow(d, RootWindow(d, screen), 0, 0, kWidth, kHeight, 0, CopyFromParent,
-                                 InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+  attributes.override_redirect = managed ? False : True;
+  attributes.event_mask = managed ? ExposureMask | StructureNotifyMask : NoEventMask;
+  const Window w =
+      XCreateWindow(d, RootWindow(d, screen), 0, 0, kWidth, kHeight, 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+  if (managed) {
+    const long undecorated[5] = {2, 0, 0, 0, 0};  // motif hints: decorations given, none
+    const Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(d, w, hints, hints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(undecorated), 5);
+  }
   XShapeCombineRectangles(d, w, ShapeBounding, 0, 0, nullptr, 0, ShapeSet, YXBanded);
   for (std::size_t i = 0; i < rects.size(); i += 8192)
     XShapeCombineRectangles(d, w, ShapeBounding, 0, 0, rects.data() + i,
@@ -264,11 +275,16 @@ void ShapedMapFloor(benchmark::State& state, bool noise, bool lead) try {
   for (auto _ : state) {
     const auto t0 = Clock::now();
     XMapRaised(d, w);
+    XEvent event;
+    if (managed) XWindowEvent(d, w, ExposureMask, &event);
     XPutImage(d, w, gc, image, 0, 0, 0, 0, kWidth, kHeight);
     XSync(d, False);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     XUnmapWindow(d, w);
+    if (managed) XWindowEvent(d, w, StructureNotifyMask, &event);
     XSync(d, False);
+    while (managed && XCheckWindowEvent(d, w, ExposureMask | StructureNotifyMask, &event)) {
+    }
   }
   state.counters["rects"] = double(rects.size());
   XDestroyImage(image);
@@ -281,6 +297,9 @@ void ShapedMapFloor(benchmark::State& state, bool noise, bool lead) try {
 void BM_FloorServerShowNoise(benchmark::State& state) { ShapedMapFloor(state, true, true); }
 void BM_FloorServerShowDisc(benchmark::State& state) { ShapedMapFloor(state, false, true); }
 void BM_FloorServerShowNoisePlain(benchmark::State& state) { ShapedMapFloor(state, true, false); }
+void BM_FloorServerShowNoiseManaged(benchmark::State& state) {
+  ShapedMapFloor(state, true, true, true);
+}
 
 void BM_FloorRoundTrip(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(RoundTripMs() / 1e3);
@@ -316,6 +335,10 @@ BENCHMARK(BM_FloorServerShowNoisePlain)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(8);
+BENCHMARK(BM_FloorServerShowNoiseManaged)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 BENCHMARK(BM_ClickToPaintedNoise)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_ClickToPaintedDisc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_CloseWithPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -356,6 +379,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 serverNoise, serverDisc);
     std::printf("         the same noise shape without the pixel that leads it %8.1f\n",
                 get("BM_FloorServerShowNoisePlain"));
+    std::printf("         the noise shape on a window the window manager takes %8.1f\n",
+                get("BM_FloorServerShowNoiseManaged"));
     std::printf("  click -> painted / that floor: noise %8.2f, disc %8.2f\n", noise / serverNoise,
                 disc / serverDisc);
     std::printf("  noise / disc with that floor taken off both %8.2f\n",
