@@ -97,7 +97,7 @@ bool Unsupported(int error) { return error == EOPNOTSUPP || error == ENOSYS || e
 }  // namespace
 
 OutputFile::OutputFile(std::u16string path, const std::string& bytes, Naming naming,
-                       Durability durability)
+                       OutputDurability durability)
     : path_(std::move(path)), durability_(durability) {
   struct ::stat st {};
   // A batch looks the name up once where it is no link (lstat then tells what stat
@@ -270,7 +270,7 @@ void OutputFile::Commit() {
     SyncFolder(DirectoryOf(target_));
     return;
   }
-  const bool durable = durability_ == Durability::Durable;
+  const bool durable = durability_ == OutputDurability::Durable;
   if (way_ == Way::Replace && durable && FileSeam().fsync(fd_) != 0) Fail(FileOp::Write, errno);
   const int fd = fd_;
   fd_ = -1;
@@ -285,7 +285,7 @@ void OutputFile::Commit() {
 bool OutputFile::ExchangeWithOld() {
   if (FileSeam().exchange(temp_.c_str(), target_.c_str()) != 0) {
     // No old file, or a file system without the call: a rename does it.
-    if (errno == ENOENT || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return false;
+    if (errno == ENOENT || Unsupported(errno)) return false;
     Fail(FileOp::Replace, errno);
   }
   ::unlink(temp_.c_str());  // the old text's name now

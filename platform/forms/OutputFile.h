@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/forms/FileError.h"
+#include "platform/forms/OutputDurability.h"
 
 namespace forms {
 
@@ -33,17 +34,13 @@ class OutputFile {
  public:
   enum class Way { Stream, Replace, InPlace };
   enum class Naming { Temp, Unnamed };
-  // Durable: Commit makes the new text and its name last through a crash before it
-  // returns (fsync of the file and its folder). Scratch: a file the program rewrites
-  // before it reads it again; the replace is still whole for every reader (a new file
-  // renamed over the old), only the waits on the disk are left out.
-  enum class Durability { Durable, Scratch };
 
   // Opens `bytes` (the path as the file system takes it) for output. Failures throw
   // FileError(Create) naming `path`. Unnamed: a new file is made without a name where the
-  // system allows it (else as Temp).
+  // system allows it (else as Temp). `durability` applies to Commit of the Temp naming;
+  // a batch's unnamed files are made durable by its own steps.
   OutputFile(std::u16string path, const std::string& bytes, Naming naming = Naming::Temp,
-             Durability durability = Durability::Durable);
+             OutputDurability durability = OutputDurability::Durable);
   // Without a Commit, removes whatever it made; the old file is as it was.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -91,7 +88,7 @@ class OutputFile {
   [[noreturn]] void Fail(FileOp op, int error);
 
   std::u16string path_;
-  Durability durability_ = Durability::Durable;
+  OutputDurability durability_ = OutputDurability::Durable;
   Way way_ = Way::Replace;
   int fd_ = -1;
   std::string target_;     // the file whose contents change

@@ -155,10 +155,7 @@ void Open(const std::u16string& path, OpenMode mode, std::int16_t fileNumber,
   if (path.find(u'\0') != std::u16string::npos) throw FileError(op, path, EINVAL);
   std::string bytes = ToUtf8(path);
   if (mode == OpenMode::Output) {
-    f->out = std::make_unique<OutputFile>(path, bytes, OutputFile::Naming::Temp,
-                                          durability == OutputDurability::Scratch
-                                              ? OutputFile::Durability::Scratch
-                                              : OutputFile::Durability::Durable);
+    f->out = std::make_unique<OutputFile>(path, bytes, OutputFile::Naming::Temp, durability);
     f->capacity = kOutputBuffer;
   } else {
     OpenInput(*f, bytes);

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/forms/FileError.h"
+#include "platform/forms/OutputDurability.h"
 
 namespace forms {
 
@@ -28,12 +29,9 @@ enum class OpenMode { Input, Output };
 // The lowest file number not open, or 0 when all are in use.
 std::int16_t FreeFile();
 
-// How long the text of a file opened for output must last (OutputFile::Durability):
-// Durable, or Scratch for a file the program rewrites before it reads it again.
-enum class OutputDurability { Durable, Scratch };
-
 // Opens `path` under `fileNumber`. Output: a missing file is created, an existing one
-// is replaced at Close. A directory, a missing folder or an unwritable place fails here.
+// is replaced at Close, as `durability` says (OutputDurability.h). A directory, a missing folder or
+// an unwritable place fails here.
 void Open(const std::u16string& path, OpenMode mode, std::int16_t fileNumber,
           OutputDurability durability = OutputDurability::Durable);
 
@@ -56,8 +54,9 @@ std::size_t ReadBytes(std::int16_t fileNumber, char* dst, std::size_t capacity);
 // True when all of the text of a file open for input has been consumed.
 bool Eof(std::int16_t fileNumber);
 
-// Closes the file. For output, flushes, syncs (unless Scratch) and puts the file in place; on
-// failure the target is left as it was, the number is free again, and FileError is thrown.
+// Closes the file. For output, flushes, syncs (unless opened Scratch) and puts the file
+// in place; on failure the target is left as it was, the number is free again, and
+// FileError is thrown.
 void Close(std::int16_t fileNumber);
 
 }  // namespace forms
