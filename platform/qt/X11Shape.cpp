@@ -1,6 +1,5 @@
 #include "platform/qt/X11Shape.h"
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
@@ -14,16 +13,11 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include "platform/qt/X11Connection.h"
 #include "platform/x11/ShapeRequest.h"
 
 namespace qtk::x11 {
 namespace {
-
-xcb_connection_t* Connection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
 
 xcb_connection_t* ShapeConnection() {
   xcb_connection_t* c = Connection();
@@ -156,25 +150,6 @@ class MapExposures : public QAbstractNativeEventFilter {
   };
   std::unordered_map<xcb_window_t, Map> windows_;
 };
-
-// An atom lives as long as the server, so each name is asked for once per connection:
-// the checks below run at every show, and each round trip there waits for the server
-// to finish the shape sent just before.
-xcb_atom_t Atom(xcb_connection_t* c, const std::string& name) {
-  static xcb_connection_t* askedOn = nullptr;
-  static std::unordered_map<std::string, xcb_atom_t> atoms;
-  if (askedOn != c) {
-    atoms.clear();
-    askedOn = c;
-  }
-  if (const auto it = atoms.find(name); it != atoms.end()) return it->second;
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.c_str()), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-  std::free(reply);
-  if (atom != XCB_ATOM_NONE) atoms.emplace(name, atom);
-  return atom;
-}
 
 // The screen number is the one after the dot in the display name, 0 by default.
 int ScreenNumber() {
