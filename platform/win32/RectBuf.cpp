@@ -91,6 +91,12 @@ void RectBuf::Assign(std::span<const RECT> rects) {
   end = begin + rects.size();
 }
 
+void RectBuf::Append(std::span<const RECT> rects) {
+  Reserve(size() + rects.size());
+  if (!rects.empty()) std::memcpy(end, rects.data(), rects.size() * sizeof(RECT));
+  end += rects.size();
+}
+
 void RectBuf::Swap(RectBuf& other) noexcept {
   std::swap(begin, other.begin);
   std::swap(end, other.end);

@@ -39,6 +39,8 @@ struct RectBuf {
     if (n > capacity()) Grow(n);
   }
   void Assign(std::span<const RECT> rects);
+  // Adds `rects` (not part of this list) at the end.
+  void Append(std::span<const RECT> rects);
   void Swap(RectBuf& other) noexcept;
   // Gives the memory back to the pool.
   void Release();

@@ -117,7 +117,6 @@ bool RunBitmap::Start(const RECT& box, std::uint64_t maxWords) {
   const std::uint64_t rowWords = std::bit_ceil((width + 63) / 64);
   if (rowWords * height > maxWords) return false;
   bits_ = Allocate(rowWords * height);
-  if (!bits_) throw std::bad_alloc();
   left_ = std::uint32_t(box.left);
   top_ = std::uint32_t(box.top);
   rowWords_ = std::uint32_t(rowWords);
@@ -301,8 +300,8 @@ bool UnionByBitmap(std::span<const RECT> a, std::span<const RECT> b, const RECT&
   RunBitmap map;
   // No larger than the list, and setting the pixels costs a few words per rectangle:
   // else the sort is cheaper.
-  if (n == 0 || !map.Start(box, 2 * n + kBitmapFreeWords)) return false;
-  std::uint64_t budget = 8 * n + map.Words();
+  if (n == 0 || !map.Start(box, MaxBitmapWords(n))) return false;
+  std::uint64_t budget = SetBudget(n, map.Words());
   if (!map.Set(a, budget) || !map.Set(b, budget)) return false;
   map.Read(out);
   return true;

@@ -16,6 +16,12 @@ bool SortByTopLeft(RectBuf& v, const RECT& box);
 
 // Bitmaps up to this many words are cheap enough for any count of rectangles.
 constexpr std::uint64_t kBitmapFreeWords = 4096;
+// The most words a bitmap for `n` rectangles may take: beyond the free words, no more
+// than their list (16 bytes a rectangle, 8 a word).
+constexpr std::uint64_t MaxBitmapWords(std::uint64_t n) { return 2 * n + kBitmapFreeWords; }
+// The words that setting `n` rectangles into a bitmap of `words` words may touch before
+// a sort is cheaper: a few a rectangle, and the bitmap once.
+constexpr std::uint64_t SetBudget(std::uint64_t n, std::uint64_t words) { return 8 * n + words; }
 
 // Pixels kept as a bitmap over an area of the plane: rows of a power of two 64-pixel
 // words from (left, top), so a row is found by a shift. For the misplaced runs of a region whose

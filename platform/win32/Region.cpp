@@ -340,6 +340,7 @@ std::size_t Region::MapAt() const {
   const std::uint64_t width = std::uint64_t(std::int64_t(extents_.right) - extents_.left);
   const std::uint64_t height = std::uint64_t(std::int64_t(extents_.bottom) - extents_.top);
   const std::uint64_t words = std::bit_ceil((width + 63) / 64) * height;
+  // The fewest rectangles n with MaxBitmapWords(n) >= words.
   std::uint64_t need = words > kBitmapFreeWords ? (words - kBitmapFreeWords + 1) / 2 : 0;
   need = need > rects_.size() ? need - rects_.size() : 0;
   return std::size_t(std::min<std::uint64_t>(std::max<std::uint64_t>(kMapMin, need), kNone));
@@ -349,8 +350,8 @@ void Region::MaybeStartMap() {
   if (map_.Active() || mapRefused_ || pending_.size() < MapAt()) return;
   const std::uint64_t n = pending_.size() + rects_.size();
   mapRefused_ = true;
-  if (!map_.Start(extents_, 2 * n + kBitmapFreeWords)) return;
-  std::uint64_t budget = 8 * n + map_.Words();
+  if (!map_.Start(extents_, MaxBitmapWords(n))) return;
+  std::uint64_t budget = SetBudget(n, map_.Words());
   if (!map_.Set(pending_, budget)) {
     map_.Release();
     return;
@@ -364,13 +365,12 @@ bool Region::MapPark(const RECT& r) {
   // The bitmap covers the box, which may have grown: it grows too, while that stays
   // small against the count; else its pixels go back to the list as spans.
   const std::uint64_t n = map_.Rows() + pending_.size() + rects_.size();
-  if (!map_.Cover(extents_, 2 * n + kBitmapFreeWords)) {
+  if (!map_.Cover(extents_, MaxBitmapWords(n))) {
     RectBuf spans;
     map_.Read(spans);
     map_.Release();
     mapRefused_ = true;
-    pending_.Reserve(pending_.size() + spans.size());
-    for (const RECT* p = spans.begin; p != spans.end; ++p) pending_.push_back(*p);
+    pending_.Append(spans);
     return false;
   }
   return map_.TrySet(r);
@@ -434,14 +434,13 @@ bool Region::ReadMap(RectBuf& out) const {
   // The settled and the pending rectangles join the bitmap's pixels, which then make the
   // whole list; else (the words to set would be too many) its spans join the pending list.
   const std::uint64_t n = map_.Rows() + pending_.size() + rects_.size();
-  std::uint64_t budget = 8 * n + map_.Words();
-  const bool whole = map_.Cover(extents_, 2 * n + kBitmapFreeWords) && map_.Set(rects_, budget) &&
+  std::uint64_t budget = SetBudget(n, map_.Words());
+  const bool whole = map_.Cover(extents_, MaxBitmapWords(n)) && map_.Set(rects_, budget) &&
                      map_.Set(pending_, budget);
   map_.Read(out);
   map_.Release();
   if (whole) return true;
-  pending_.Reserve(pending_.size() + out.size());
-  for (const RECT* p = out.begin; p != out.end; ++p) pending_.push_back(*p);
+  pending_.Append(out);
   out.clear();
   return false;
 }
@@ -464,8 +463,7 @@ void Region::Settle() const {
       (rects_.size() <= pending_.size() && UnionByBitmap(rects_, pending_, extents_, out))) {
     rects_.Swap(out);
   } else if (rects_.size() <= pending_.size() / 4 && UnitRows(rects_)) {
-    pending_.Reserve(pending_.size() + rects_.size());
-    for (const RECT* p = rects_.begin; p != rects_.end; ++p) pending_.push_back(*p);
+    pending_.Append(rects_);
     if (SortByTopLeft(pending_, extents_)) {
       const std::span<const RECT> all(pending_);
       UnionOfRows({}, all, pending_);
