@@ -11,6 +11,7 @@
 #include "platform/win32/SystemMetrics.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowRgn.h"
+#include "tests/platform/win32/RandomRuns.h"
 
 namespace {
 
@@ -233,15 +234,7 @@ TEST_F(Gdi, RectInRegionFindsAnyCommonPixel) {
 // kind of what it holds so far.
 TEST_F(Gdi, BuilderCallsGiveOneRegionInAnyOrder) {
   std::mt19937 rng(8);
-  std::vector<RECT> runs;
-  for (LONG y = 0; y < 1400; ++y)
-    for (LONG x = 0; x < 800; ++x)
-      if (rng() % 2) {
-        LONG end = x + 1;
-        while (end < 800 && rng() % 2) ++end;
-        runs.push_back({x, y, end, y + 1});
-        x = end;
-      }
+  std::vector<RECT> runs = rgntest::RandomRuns(rng, 0, 0, 800, 1400);
   ASSERT_GT(runs.size(), 270000u) << "enough for a bulk merge while building";
   const auto build = [](const std::vector<RECT>& rs) {
     const HRGN acc = CreateRectRgn(rs[0].left, rs[0].top, rs[0].right, rs[0].bottom);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/win32/RandomRuns.h"
+
 namespace {
 
 using win32::LONG;
@@ -171,16 +173,8 @@ TEST(Region, ScanOrderedRunsAppendAndCoalesce) {
   Region region;
   std::vector<RECT> row;
   for (LONG y = kOrigin; y < kOrigin + 40; ++y) {
-    if (y % 3 != 0 || row.empty()) {  // every third row repeats the one above
-      row.clear();
-      for (LONG x = kOrigin; x < kOrigin + 40; ++x)
-        if (rng() % 2) {
-          LONG end = x + 1;
-          while (end < kOrigin + 40 && rng() % 2) ++end;
-          row.push_back({x, 0, end, 0});
-          x = end;
-        }
-    }
+    if (y % 3 != 0 || row.empty())  // every third row repeats the one above
+      row = rgntest::RandomRuns(rng, kOrigin, 0, kOrigin + 40, 1);
     for (RECT r : row) {
       r.top = y;
       r.bottom = y + 1;
@@ -197,15 +191,8 @@ TEST(Region, ScanOrderedRunsAppendAndCoalesce) {
 TEST(Region, ShuffledNoiseRunsMatchPixelModel) {
   std::mt19937 rng(99);
   constexpr int kSize = 150;
-  std::vector<RECT> rects;
-  for (LONG y = kOrigin; y < kOrigin + kSize; ++y)
-    for (LONG x = kOrigin; x < kOrigin + kSize; ++x)
-      if (rng() % 2) {
-        LONG end = x + 1;
-        while (end < kOrigin + kSize && rng() % 2) ++end;
-        rects.push_back({x, y, end, y + 1});
-        x = end;
-      }
+  std::vector<RECT> rects =
+      rgntest::RandomRuns(rng, kOrigin, kOrigin, kOrigin + kSize, kOrigin + kSize);
   const std::size_t runs = rects.size();
   for (int i = 0; i < 300; ++i) rects.push_back(rects[rng() % runs]);
   for (int i = 0; i < 50; ++i) {
@@ -358,15 +345,7 @@ TEST(Region, PendingPixelsFollowAGrowingBoxAndFallBackToTheList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::mt19937 rng(9);
-    std::vector<RECT> runs;
-    for (LONG y = 0; y < 120; ++y)
-      for (LONG x = 0; x < 150; ++x)
-        if (rng() % 2) {
-          LONG end = x + 1;
-          while (end < 150 && rng() % 2) ++end;
-          runs.push_back({x, y, end, y + 1});
-          x = end;
-        }
+    std::vector<RECT> runs = rgntest::RandomRuns(rng, 0, 0, 150, 120);
     std::shuffle(runs.begin(), runs.end(), rng);
     std::vector<RECT> all(runs.begin(), runs.end() - 200);
     all.push_back(c.late);
@@ -400,15 +379,8 @@ TEST(Region, PendingPixelsFollowAGrowingBoxAndFallBackToTheList) {
 TEST(Region, PendingPixelsAndSortedListGiveTheSameRegion) {
   std::mt19937 rng(33);
   constexpr int kSize = 140;
-  std::vector<RECT> rects;
-  for (LONG y = kOrigin; y < kOrigin + kSize; ++y)
-    for (LONG x = kOrigin; x < kOrigin + kSize; ++x)
-      if (rng() % 2) {
-        LONG end = x + 1;
-        while (end < kOrigin + kSize && rng() % 3) ++end;
-        rects.push_back({x, y, end, y + 1});
-        x = end;
-      }
+  std::vector<RECT> rects =
+      rgntest::RandomRuns(rng, kOrigin, kOrigin, kOrigin + kSize, kOrigin + kSize, 3);
   std::shuffle(rects.begin(), rects.end(), rng);
   Grid want(kSize, kSize);
   for (const RECT& r : rects) want.Paint(r);
