@@ -100,10 +100,13 @@ rgn_build_target() {
 # connections; stops it when the shell exits. Xvfb picks the number itself (-displayfd),
 # so two test runs never race for one; a server that does not answer within
 # RGN_DISPLAY_TIMEOUT seconds (30) is a clear failure, not a later "cannot connect".
+# -noreset: by default the server resets when its last client leaves, and a client that
+# connects during that reset is turned away ("could not connect to display"); tests
+# start and end programs all the time, so one would now and then fail to start.
 rgn_start_xvfb() {
   local numfile n=""
   numfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
   RGN_XVFB_PID=$!
   trap 'kill $RGN_XVFB_PID 2>/dev/null || true' EXIT
   local end=$((SECONDS + ${RGN_DISPLAY_TIMEOUT:-30}))
