@@ -221,7 +221,8 @@ WindowId Program::WaitForWindow(const std::string& title, Duration timeout,
             return true;
           }
         }
-        return false;
+        // A program that has ended shows nothing more: no use waiting out the timeout.
+        return !Running();
       },
       timeout);
   return result;
