@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::u16string> Paths(const std::vector<std::string>& args) {
   std::vector<std::u16string> out;
-  for (const std::string& a : args) out.push_back(forms::FromUtf8(a));
+  for (const std::string& a : args) out.push_back(forms::FromFileName(a));
   return out;
 }
 
@@ -71,8 +71,8 @@ class ScanCmd : public Command {
   int Run(int&, char**) override {
     ScanRequest request;
     request.bitmaps = Paths(bitmaps_);
-    request.output = forms::FromUtf8(output_);
-    request.outputDir = forms::FromUtf8(outputDir_);
+    request.output = forms::FromFileName(output_);
+    request.outputDir = forms::FromFileName(outputDir_);
     if (jobs_ < 0)
       throw UsageError(Say("-j は 1 以上の数にしてください。", "-j: give a number of 1 or more."));
     request.jobs = static_cast<unsigned>(jobs_);
@@ -104,7 +104,7 @@ class InfoCmd : public Command {
     sub_->add_flag("--json", json_, Say("JSON で出力します", "Print JSON"));
   }
   bool Chosen() const override { return sub_->parsed(); }
-  int Run(int&, char**) override { return RunInfo(forms::FromUtf8(file_), json_); }
+  int Run(int&, char**) override { return RunInfo(forms::FromFileName(file_), json_); }
 
  private:
   CLI::App* sub_ = nullptr;
@@ -146,7 +146,7 @@ class ExportCmd : public Command {
     }
     if (alpha_ && format != ExportFormat::Png)
       throw UsageError(Say("--alpha は PNG のときだけ使えます。", "--alpha is for PNG only."));
-    return RunExport(forms::FromUtf8(file_), format, forms::FromUtf8(output_), alpha_);
+    return RunExport(forms::FromFileName(file_), format, forms::FromFileName(output_), alpha_);
   }
 
  private:
@@ -172,7 +172,7 @@ class ShowCmd : public Command {
   }
   bool Chosen() const override { return sub_->parsed(); }
   int Run(int& argc, char** argv) override {
-    return RunShow(forms::FromUtf8(file_), forms::FromUtf8(bitmap_), platform_, argc, argv);
+    return RunShow(forms::FromFileName(file_), forms::FromFileName(bitmap_), platform_, argc, argv);
   }
 
  private:
@@ -236,7 +236,7 @@ class ApplyCmd : public Command {
     if (!reset_ && file_.empty())
       throw UsageError(Say("リージョンプロジェクトファイルを指定してください。",
                            "give the region project file."));
-    request.rgpPath = forms::FromUtf8(file_);
+    request.rgpPath = forms::FromFileName(file_);
     return RunApply(request);
   }
 

@@ -25,7 +25,9 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-std::string Ja(const std::u16string& text) { return OneLine(forms::ToUtf8(text)); }
+std::string Ja(const std::u16string& text) {
+  return OneLine(forms::ToUtf8(forms::ShownName(text)));
+}
 
 std::string Quote(const std::u16string& path) { return "'" + PathText(path) + "'"; }
 
@@ -102,7 +104,7 @@ std::string ForeignText(const x11::ForeignWindowError& e) {
 
 }  // namespace
 
-std::string PathText(const std::u16string& path) { return forms::ToUtf8(path); }
+std::string PathText(const std::u16string& path) { return forms::ToUtf8(forms::ShownName(path)); }
 
 std::string FailureText(std::exception_ptr error) {
   try {

@@ -24,7 +24,7 @@ std::string FailureText(std::exception_ptr error);
 // Writes "rgnform: <text>" and a line end to stderr in one write.
 void PrintFailure(const std::string& text);
 
-// UTF-8 of a path as the user gave it.
+// UTF-8 of a path as the user gave it, for a message: bytes that are no UTF-8 show as U+FFFD.
 std::string PathText(const std::u16string& path);
 
 }  // namespace cli

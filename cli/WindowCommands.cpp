@@ -66,7 +66,7 @@ int RunShow(const std::u16string& rgpPath, const std::u16string& bitmapPath,
     if (folder == nullptr) throw std::runtime_error("cannot make a temporary folder");
     const fs::path blank = WriteBlankBitmap(folder);
     try {
-      shape::RgnShaper::ApplyRgnFile(preview, rgpPath, forms::FromUtf8(blank.string()));
+      shape::RgnShaper::ApplyRgnFile(preview, rgpPath, forms::FromFileName(blank.string()));
     } catch (...) {
       fs::remove_all(folder);
       throw;

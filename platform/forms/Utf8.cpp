@@ -6,6 +6,9 @@ namespace forms {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kKeptByte = 0xDC00;  // + a byte of 0x80 to 0xFF
+
+bool IsKeptByte(char32_t c) { return c >= kKeptByte + 0x80 && c <= kKeptByte + 0xFF; }
 
 bool IsHigh(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -30,6 +33,9 @@ std::string ToUtf8(std::u16string_view text) {
     if (IsHigh(c) && i + 1 < text.size() && IsLow(text[i + 1])) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
+    } else if (IsKeptByte(c)) {
+      out += static_cast<char>(c - kKeptByte);
+      continue;
     } else if (IsHigh(c) || IsLow(c)) {
       c = kReplacement;
     }
@@ -52,12 +58,15 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
+namespace {
+
 // The well-formed byte sequences of Unicode's table 3-7: the lead byte fixes how many
 // continuation bytes follow and the range of the first of them, which is what rules out
 // overlong forms (C0, C1, E0 80..9F, F0 80..8F), surrogates (ED A0..BF) and code points
 // beyond U+10FFFF (F4 90..BF, F5..FF). A malformed sequence is replaced as far as it
-// went right: the lead byte and each continuation byte that still fitted.
-std::u16string FromUtf8(std::string_view bytes) {
+// went right: the lead byte and each continuation byte that still fitted, by one U+FFFD
+// or, to keep the bytes, by one stand-in per byte.
+std::u16string Decode(std::string_view bytes, bool keepBytes) {
   std::u16string out;
   out.reserve(bytes.size());
   const std::size_t n = bytes.size();
@@ -86,7 +95,8 @@ std::u16string FromUtf8(std::string_view bytes) {
       if (b0 == 0xF0) lo = 0x90;
       if (b0 == 0xF4) hi = 0x8F;
     } else {
-      out.push_back(kReplacement);  // a continuation byte or a lead byte never used
+      // a continuation byte or a lead byte never used
+      out.push_back(keepBytes ? static_cast<char16_t>(kKeptByte + b0) : kReplacement);
       ++i;
       continue;
     }
@@ -107,7 +117,9 @@ std::u16string FromUtf8(std::string_view bytes) {
       hi = 0xBF;
     }
     if (!ok) {
-      out.push_back(kReplacement);
+      if (!keepBytes) out.push_back(kReplacement);
+      for (std::size_t k = i; keepBytes && k < j; ++k)
+        out.push_back(static_cast<char16_t>(kKeptByte + static_cast<unsigned char>(bytes[k])));
       i = j;  // the byte that did not fit starts over
       continue;
     }
@@ -115,6 +127,18 @@ std::u16string FromUtf8(std::string_view bytes) {
     i = j;
   }
   return out;
+}
+
+}  // namespace
+
+std::u16string FromUtf8(std::string_view bytes) { return Decode(bytes, false); }
+
+std::u16string FromFileName(std::string_view bytes) { return Decode(bytes, true); }
+
+std::u16string ShownName(std::u16string text) {
+  for (char16_t& c : text)
+    if (IsKeptByte(c)) c = kReplacement;
+  return text;
 }
 
 }  // namespace forms

@@ -337,6 +337,49 @@ TEST(ScanTool, UnwritableProjectFileIsReportedWithItsReason) {
   EXPECT_EQ(r.err, "rgnform: cannot create file '" + target + "': No such file or directory.\n");
 }
 
+// Names on the disk that are no UTF-8 (Latin-1, EUC-JP) are bytes to be kept: the tool
+// opens and writes exactly those names, and its messages show U+FFFD in their place.
+TEST(ScanTool, FileNamesThatAreNoUtf8KeepTheirBytes) {
+  rgntest::TempDir dir;
+  const fs::path latin1 = dir / "caf\xe9.bmp";
+  const fs::path eucjp = dir / "\xc6\xfc\xcb\xdc.bmp";
+  rgntest::WriteAsciiBitmap(latin1, kWorkedExample);
+  rgntest::WriteAsciiBitmap(eucjp, kWorkedExample);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    fs::path written;
+  } cases[] = {
+      {"beside a Latin-1 bitmap", {"scan", latin1.string()}, dir / "caf\xe9.rgp"},
+      {"beside an EUC-JP bitmap", {"scan", eucjp.string()}, dir / "\xc6\xfc\xcb\xdc.rgp"},
+      {"-o", {"scan", latin1.string(), "-o", (dir / "o\xff.rgp").string()}, dir / "o\xff.rgp"},
+      {"-d",
+       {"scan", "-d", (dir / "d\xe9").string(), latin1.string()},
+       dir / "d\xe9" / "caf\xe9.rgp"},
+      {"export",
+       {"export", "--format", "json", (dir / "caf\xe9.rgp").string(), "-o",
+        (dir / "e\xe9.json").string()},
+       dir / "e\xe9.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = RunTool(c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(c.written));
+  }
+  EXPECT_EQ(ReadFile(dir / "caf\xe9.rgp"), kWorkedExampleRgp);
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().string().find("\xef\xbf\xbd"), std::string::npos) << entry.path();
+
+  auto r = RunTool({"info", "--json", (dir / "caf\xe9.rgp").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("caf\xef\xbf\xbd.rgp"), std::string::npos) << r.out;
+  r = RunTool({"scan", (dir / "no\xe9.bmp").string()}, {"LANG=ja_JP.UTF-8"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "rgnform: ビットマップ「" + (dir / "no\xef\xbf\xbd.bmp").string() +
+                       "」が見つかりません。\n");
+}
+
 TEST(InfoTool, FiguresOfTheFileAndItsRegion) {
   rgntest::TempDir dir;
   // Two overlapping runs in row 1 and one in row 2 that is equal to their union.

@@ -97,6 +97,38 @@ TEST(Utf8, EveryCodePointRoundTrips) {
   }
 }
 
+// A file name's bytes, UTF-8 or not, come back unchanged: each byte of a malformed part
+// is kept as U+DC00 + the byte (U+DC80 to U+DCFF, never an ASCII character); well-formed
+// text decodes as FromUtf8 decodes it.
+TEST(Utf8, FileNamesKeepTheirBytes) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::u16string out;
+  } cases[] = {
+      {"well-formed", "\xe5\xbd\xa2/a.bmp", u"形/a.bmp"},
+      {"Latin-1 byte", "caf\xe9.bmp", std::u16string{u'c', u'a', u'f', 0xDCE9} + u".bmp"},
+      {"EUC-JP", "\xc6\xfc\xcb\xdc", std::u16string{0xDCC6, 0xDCFC, 0xDCCB, 0xDCDC}},
+      {"overlong slash", "a\xc0\xaf", std::u16string{u'a', 0xDCC0, 0xDCAF}},
+      {"encoded surrogate", "\xed\xa0\x80", std::u16string{0xDCED, 0xDCA0, 0xDC80}},
+      {"cut form before ASCII", "\xe5\xbd/", std::u16string{0xDCE5, 0xDCBD, u'/'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(forms::FromFileName(c.in), c.out);
+    EXPECT_EQ(forms::ToUtf8(forms::FromFileName(c.in)), c.in);
+  }
+  for (int a = 0x80; a <= 0xFF; ++a) {
+    for (int b = 0; b <= 0xFF; ++b) {
+      const std::string in{static_cast<char>(a), static_cast<char>(b)};
+      const std::u16string text = forms::FromFileName(in);
+      ASSERT_EQ(forms::ToUtf8(text), in) << std::hex << a << ' ' << b;
+      if (b < 0x80) continue;
+      for (char16_t c : text) ASSERT_GE(c, 0x80) << std::hex << a << ' ' << b;
+    }
+  }
+}
+
 // No pair of bytes that are not both ASCII decodes to an ASCII character.
 TEST(Utf8, NoMalformedPairYieldsAnAsciiCharacter) {
   for (int a = 0x80; a <= 0xFF; ++a) {
