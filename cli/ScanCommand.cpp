@@ -14,6 +14,7 @@
 #include "cli/Failure.h"
 #include "cli/Language.h"
 #include "cli/Progress.h"
+#include "platform/forms/FileError.h"
 #include "platform/forms/FileIdentity.h"
 #include "platform/forms/OutputBatch.h"
 #include "platform/forms/Utf8.h"
@@ -142,10 +143,13 @@ std::vector<std::u16string> ScanOutputs(const ScanRequest& request) {
 
 int RunScan(const ScanRequest& request, const Platform& platform) {
   const std::vector<std::u16string> outputs = ScanOutputs(request);
+  int folderError = 0;
   if (!request.outputDir.empty()) {
-    // The output folder is made when missing; a failure shows on the first file.
+    // The output folder is made when missing; when it cannot be, each file says why
+    // (its own open would only find the folder missing).
     std::error_code ec;
     fs::create_directories(fs::path(forms::ToUtf8(request.outputDir)), ec);
+    folderError = ec.value();
   }
   const std::vector<bool> shared = SharedOutputs(outputs);
   const std::size_t total = request.bitmaps.size();
@@ -179,6 +183,8 @@ int RunScan(const ScanRequest& request, const Platform& platform) {
                                   "' is also the output of another bitmap: bitmap '" +
                                   PathText(request.bitmaps[i]) + "' is not written there."));
         }
+        if (folderError != 0)
+          throw forms::FileError(forms::FileOp::Create, outputs[i], folderError);
         if (!tables) {
           tables = std::make_unique<Tables>();
           if (!tables->Pixels || !tables->Runs) throw std::bad_alloc();

@@ -1,9 +1,11 @@
 // `rgnform scan` and `rgnform info` as a user runs them: where the files go, a batch
 // with bad bitmaps in it, the keying options on the command line, the refusals, the
 // messages in both languages and the help texts.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -378,6 +380,58 @@ TEST(ScanTool, FileNamesThatAreNoUtf8KeepTheirBytes) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "rgnform: ビットマップ「" + (dir / "no\xef\xbf\xbd.bmp").string() +
                        "」が見つかりません。\n");
+}
+
+// The tool run by a user who may not write everywhere: as root, by the user nobody (a
+// child drops to it first; 77 when that user cannot reach the tool or the folder).
+constexpr int kCannotRunAsNobody = 77;
+clitest::ToolResult RunToolUnprivileged(const std::vector<std::string>& args,
+                                        const std::vector<std::string>& env,
+                                        const fs::path& folder) {
+  if (::geteuid() != 0) return RunTool(args, env);
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    const uid_t nobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+        ::setresuid(nobody, nobody, nobody) != 0 ||
+        ::access(clitest::ToolPath().c_str(), X_OK) != 0 || ::access(folder.c_str(), X_OK) != 0)
+      ::_exit(kCannotRunAsNobody);
+    const auto r = RunTool(args, env);
+    const ssize_t written = ::write(pipeFds[1], r.err.data(), r.err.size());
+    ::_exit(written == static_cast<ssize_t>(r.err.size()) ? r.status : -1);
+  }
+  ::close(pipeFds[1]);
+  clitest::ToolResult result;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    result.err.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int raw = 0;
+  ::waitpid(pid, &raw, 0);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+// A -d folder that cannot be made says why (here: its parent may not be written), not
+// that a folder is missing.
+TEST(ScanTool, OutputFolderThatCannotBeMadeIsReportedWithItsReason) {
+  rgntest::TempDir dir;
+  rgntest::WriteAsciiBitmap(dir / "a.bmp", kWorkedExample);
+  fs::create_directory(dir / "ro");
+  ::chmod(dir.path().c_str(), 0755);
+  ::chmod((dir / "a.bmp").c_str(), 0644);
+  ::chmod((dir / "ro").c_str(), 0555);
+  const std::string out = (dir / "ro" / "new").string();
+  const auto r = RunToolUnprivileged({"scan", "-d", out, (dir / "a.bmp").string()},
+                                     {"LANG=ja_JP.UTF-8"}, dir.path());
+  if (r.status == kCannotRunAsNobody) GTEST_SKIP() << "the user nobody cannot reach the tool";
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "rgnform: ファイル「" + out +
+                       "/a.rgp」を作成できません。 アクセスが拒否されました。\n");
+  EXPECT_FALSE(fs::exists(dir / "ro" / "new"));
 }
 
 TEST(InfoTool, FiguresOfTheFileAndItsRegion) {
