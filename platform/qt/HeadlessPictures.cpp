@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/forms/Backend.h"
-#include "platform/qt/QtConvert.h"
 #include "platform/qt/QtPictureDecoder.h"
 
 namespace qtk {
@@ -42,9 +41,9 @@ forms::Picture LoadPictureWithAlpha(const std::u16string& path) {
   // The decoder's checks and colours first; the alpha comes from a second reading,
   // which only pictures that can hold alpha need.
   forms::Picture colours = DecodePictureFile(path);
-  QFile file(ToQString(path));
+  QFile file;
   QImage image;
-  if (file.open(QIODevice::ReadOnly)) {
+  if (OpenPictureFile(file, path)) {
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     if (!reader.read(&image)) image = QImage();

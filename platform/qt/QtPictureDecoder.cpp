@@ -1,11 +1,18 @@
 #include "platform/qt/QtPictureDecoder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/forms/PictureError.h"
+#include "platform/forms/Utf8.h"
 #include "platform/qt/QtConvert.h"
 
 namespace qtk {
@@ -24,16 +31,30 @@ bool TooLarge(const QSize& size) {
 
 }  // namespace
 
-forms::Picture DecodePictureFile(const std::u16string& path) {
-  const QString name = ToQString(path);
-  const QFileInfo info(name);
-  if (name.isEmpty() || !info.exists()) Fail(Kind::NotFound, path, QStringLiteral("no such file"));
-  if (info.isDir()) Fail(Kind::NotFound, path, QStringLiteral("is a folder"));
-  // Devices and pipes are no picture files (and a pipe would block the open).
-  if (!info.isFile()) Fail(Kind::NotAPicture, path, QStringLiteral("not a regular file"));
+bool OpenPictureFile(QFile& file, const std::u16string& path) {
+  const std::string native = forms::ToUtf8(path);
+  int fd = -1;
+  do {
+    fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+  ::close(fd);
+  return false;
+}
 
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) Fail(Kind::Unreadable, path, file.errorString());
+forms::Picture DecodePictureFile(const std::u16string& path) {
+  const std::string native = forms::ToUtf8(path);
+  struct stat st {};
+  if (native.empty() || native.find('\0') != std::string::npos || ::stat(native.c_str(), &st) != 0)
+    Fail(Kind::NotFound, path, QStringLiteral("no such file"));
+  if (S_ISDIR(st.st_mode)) Fail(Kind::NotFound, path, QStringLiteral("is a folder"));
+  // Devices and pipes are no picture files (and a pipe would block the open).
+  if (!S_ISREG(st.st_mode)) Fail(Kind::NotAPicture, path, QStringLiteral("not a regular file"));
+
+  QFile file;
+  if (!OpenPictureFile(file, path))
+    Fail(Kind::Unreadable, path, QString::fromUtf8(std::strerror(errno)));
 
   // BMP never reaches Qt's reader.
   const QByteArray start = file.peek(2);

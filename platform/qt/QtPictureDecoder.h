@@ -5,6 +5,8 @@
 // returns rows cut short as black.
 #include <string>
 
+#include <QFile>
+
 #include "platform/forms/Picture.h"
 #include "platform/image/ImageLimits.h"
 
@@ -15,5 +17,9 @@ using image::kMaxPictureSide;
 
 // Throws forms::PictureError (NotFound, NotAPicture, Unreadable, TooLarge).
 forms::Picture DecodePictureFile(const std::u16string& path);
+
+// Opens `file` for reading by the bytes of the path's name (Qt would turn a name that
+// is no UTF-8 into other bytes); false when the file cannot be opened (errno says why).
+bool OpenPictureFile(QFile& file, const std::u16string& path);
 
 }  // namespace qtk

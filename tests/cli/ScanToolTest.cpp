@@ -347,6 +347,8 @@ TEST(ScanTool, FileNamesThatAreNoUtf8KeepTheirBytes) {
   const fs::path eucjp = dir / "\xc6\xfc\xcb\xdc.bmp";
   rgntest::WriteAsciiBitmap(latin1, kWorkedExample);
   rgntest::WriteAsciiBitmap(eucjp, kWorkedExample);
+  const fs::path png = dir / "p\xe9.png";  // read through the toolkit, not our BMP decoder
+  WriteAlphaPng(png);
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -354,6 +356,10 @@ TEST(ScanTool, FileNamesThatAreNoUtf8KeepTheirBytes) {
   } cases[] = {
       {"beside a Latin-1 bitmap", {"scan", latin1.string()}, dir / "caf\xe9.rgp"},
       {"beside an EUC-JP bitmap", {"scan", eucjp.string()}, dir / "\xc6\xfc\xcb\xdc.rgp"},
+      {"beside a PNG", {"scan", png.string()}, dir / "p\xe9.rgp"},
+      {"a PNG's alpha",
+       {"scan", png.string(), "--alpha-below", "128", "-o", (dir / "a\xe9.rgp").string()},
+       dir / "a\xe9.rgp"},
       {"-o", {"scan", latin1.string(), "-o", (dir / "o\xff.rgp").string()}, dir / "o\xff.rgp"},
       {"-d",
        {"scan", "-d", (dir / "d\xe9").string(), latin1.string()},
@@ -370,6 +376,8 @@ TEST(ScanTool, FileNamesThatAreNoUtf8KeepTheirBytes) {
     EXPECT_TRUE(fs::exists(c.written));
   }
   EXPECT_EQ(ReadFile(dir / "caf\xe9.rgp"), kWorkedExampleRgp);
+  EXPECT_EQ(ReadFile(dir / "p\xe9.rgp"), " 1; 1; 4\r\n 1; 2; 4\r\n");
+  EXPECT_EQ(ReadFile(dir / "a\xe9.rgp"), " 1; 1; 3\r\n");
   for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().string().find("\xef\xbf\xbd"), std::string::npos) << entry.path();
 
