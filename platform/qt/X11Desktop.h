@@ -12,6 +12,8 @@ namespace qtk::x11 {
 // window that is shown again off by its frame margin and ignores moves asked for later,
 // but puts a new window where it asks to be.
 bool WestonWindowManager();
+// True when a window manager runs (someone owns the screen's WM_S0 selection).
+bool WindowManagerRuns();
 // Where the server has the window's top-left corner, in root (device) coordinates.
 std::optional<QPoint> RootPosition(std::uint32_t window);
 

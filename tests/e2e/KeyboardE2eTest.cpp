@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,46 @@ TEST_F(MainWindowKeys, EnterOnAFocusedCommandPressesIt) {
     for (int i = 0; i < c.tabs; ++i) Key("Tab");
     Key(c.key);
     EXPECT_TRUE(AnswerMessage()) << "no message: the button was not pressed";
+  }
+}
+
+// Once a message box or a file dialog is closed, the keys go to the main window again,
+// to the button that opened it, wherever the mouse is: also on a display without a
+// window manager, where nobody but the program gives its window the keyboard back.
+TEST_F(MainWindowKeys, KeysReachTheMainWindowAgainAfterAModalWindow) {
+  struct Case {
+    const char* name;
+    int tabs;         // from Text1 to the button that opens the modal window
+    const char* key;  // closes it
+    const char* title;
+    int tabsAfter;  // from that button to 作成開始 or テスト表示 (empty fields: a message)
+  } cases[] = {
+      {"message box of 作成開始", 4, "Return", nullptr, 1},
+      {"save dialog of 参照", 1, "Escape", "ファイルの保存", 3},
+      {"open dialog of 参照", 3, "Escape", "ファイルを開く", 1},
+  };
+  const Geometry screen = ScreenGeometry();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main = program->WaitForWindow(kMainTitle);
+    ASSERT_NE(main, 0u);
+    Focus(main);
+    ClickAt(main, kText1X, kText1Y);
+    for (int i = 0; i < c.tabs; ++i) Key("Tab");
+    Key("space");
+    const WindowId modal = c.title ? program->WaitForWindow(c.title, 20s)
+                                   : program->WaitForWindow(kMainTitle, 20s, {main});
+    ASSERT_NE(modal, 0u) << "the button did not open its window";
+    // The window takes the keyboard once it is mapped; the mouse is off every window.
+    std::this_thread::sleep_for(500ms);
+    MovePointer(screen.width - 1, screen.height - 1);
+    Key(c.key);
+    ASSERT_TRUE(program->WaitForWindowGone(modal));
+    std::this_thread::sleep_for(300ms);
+    // No Focus(main) and no click: the keyboard must be back by itself.
+    for (int i = 0; i < c.tabsAfter; ++i) Key("Tab");
+    Key("Return");
+    EXPECT_TRUE(AnswerMessage()) << "the keys after the window closed went nowhere";
   }
 }
 
