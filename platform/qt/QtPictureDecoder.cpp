@@ -12,7 +12,10 @@
 #include <cstring>
 
 #include "platform/forms/PictureError.h"
+#include "platform/forms/PictureFile.h"
 #include "platform/forms/Utf8.h"
+#include "platform/image/CutShort.h"
+#include "platform/image/ImageError.h"
 #include "platform/qt/QtConvert.h"
 
 namespace qtk {
@@ -61,6 +64,14 @@ forms::Picture DecodePictureFile(const std::u16string& path) {
   if (start == QByteArrayLiteral("BM")) {
     file.close();
     return forms::LoadPictureUncached(path);
+  }
+  // Qt's readers fill what a cut JPEG or GIF lacks and report success.
+  try {
+    forms::PictureFile source(path);
+    if (image::EndsBeforeItsPicture(source))
+      Fail(Kind::Unreadable, path, QStringLiteral("picture cut short"));
+  } catch (const image::DecodeError& e) {
+    Fail(Kind::Unreadable, path, QString::fromUtf8(e.what()));
   }
 
   // The reader refuses to allocate beyond this (in megabytes) even for formats whose

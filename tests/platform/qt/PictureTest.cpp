@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <filesystem>
+#include <vector>
 
 #include "platform/forms/Picture.h"
 #include "platform/forms/PictureError.h"
@@ -116,6 +118,97 @@ TEST_F(LoadPictureTest, EnormousHeaderIsRefusedBeforeDecoding) {
     }
     rgntest::WriteBytes(Path("big.bmp"), bytes);
     EXPECT_EQ(FailureOf(Path("big.bmp")), Kind::TooLarge);
+  }
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A 40 x 30 picture: white, with a black block from (5, 5) to (34, 24).
+bool BlackBlock(int x, int y) { return x >= 5 && x < 35 && y >= 5 && y < 25; }
+
+Bytes JpegBytes() {
+  QImage image(40, 30, QImage::Format_RGB32);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      image.setPixel(x, y, BlackBlock(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG", 100);
+  return Bytes(buffer.data().begin(), buffer.data().end());
+}
+
+// The same picture as a GIF (Qt writes none): a 128-colour table (0 white, 1 black)
+// and LZW codes of 8 bits, each pixel one code, a clear code before the table grows.
+Bytes GifBytes() {
+  Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 40, 0, 30, 0, 0xF6, 0, 0};
+  for (int i = 0; i < 128; ++i) {
+    const std::uint8_t v = i == 1 ? 0 : 255;
+    gif.insert(gif.end(), {v, v, v});
+  }
+  gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 40, 0, 30, 0, 0, 7});
+  Bytes codes;
+  for (int i = 0; i < 40 * 30; ++i) {
+    if (i % 100 == 0) codes.push_back(0x80);
+    codes.push_back(BlackBlock(i % 40, i / 40) ? 1 : 0);
+  }
+  codes.push_back(0x81);
+  for (std::size_t at = 0; at < codes.size(); at += 255) {
+    const std::size_t n = std::min<std::size_t>(255, codes.size() - at);
+    gif.push_back(static_cast<std::uint8_t>(n));
+    gif.insert(gif.end(), codes.begin() + static_cast<std::ptrdiff_t>(at),
+               codes.begin() + static_cast<std::ptrdiff_t>(at + n));
+  }
+  gif.insert(gif.end(), {0, 0x3B});
+  return gif;
+}
+
+Bytes Head(const Bytes& b, std::size_t n) {
+  return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// Qt's readers fill what a cut JPEG or GIF lacks (grey, black) and call it a success;
+// such a file is refused, and only what lies after a whole picture may be missing.
+TEST_F(LoadPictureTest, JpegAndGifCutShortAreUnreadable) {
+  const Bytes jpeg = JpegBytes(), gif = GifBytes();
+  ASSERT_GT(jpeg.size(), 100u);
+  Bytes jpegAndMore = jpeg;
+  jpegAndMore.insert(jpegAndMore.end(), {0, 0, 0, 0x18, 'f', 't', 'y', 'p', 0xFF, 0xD8});
+  // A camera's thumbnail in an APP1 segment brings an end marker of its own.
+  Bytes thumbnail = {0xFF, 0xD8, 0xFF, 0xE1, 0, 12};
+  thumbnail.insert(thumbnail.end(), {'E', 'x', 'i', 'f', 0, 0, 0xFF, 0xD8, 0xFF, 0xD9});
+  thumbnail.insert(thumbnail.end(), jpeg.begin() + 2, jpeg.end());
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool loads;
+  } cases[] = {
+      {"whole JPEG", jpeg, true},
+      {"JPEG with data after its end (a phone's motion photo)", jpegAndMore, true},
+      {"JPEG cut in half", Head(jpeg, jpeg.size() / 2), false},
+      {"JPEG without its end marker", Head(jpeg, jpeg.size() - 2), false},
+      {"JPEG cut in its headers", Head(jpeg, 30), false},
+      {"JPEG with a thumbnail", thumbnail, true},
+      {"JPEG with a thumbnail, without its end marker", Head(thumbnail, thumbnail.size() - 2),
+       false},
+      {"whole GIF", gif, true},
+      {"GIF without its trailer", Head(gif, gif.size() - 1), true},
+      {"GIF cut in its image data", Head(gif, gif.size() / 2 + 200), false},
+      {"GIF without the data's last block", Head(gif, gif.size() - 2), false},
+      {"GIF cut in its colour table", Head(gif, 100), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rgntest::WriteBytes(Path("p"), c.bytes);
+    if (!c.loads) {
+      EXPECT_EQ(FailureOf(Path("p")), Kind::Unreadable);
+      continue;
+    }
+    const forms::Picture p = forms::LoadPicture(U16(Path("p")));
+    ASSERT_EQ(p.Width(), 40);
+    ASSERT_EQ(p.Height(), 30);
+    EXPECT_EQ(p.ColorAt(20, 15), 0x000000u);
+    EXPECT_EQ(p.ColorAt(1, 1), 0xFFFFFFu);
+    EXPECT_EQ(p.ColorAt(38, 28), 0xFFFFFFu);
   }
 }
 
