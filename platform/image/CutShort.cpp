@@ -15,6 +15,8 @@ class Bytes {
  public:
   explicit Bytes(ByteSource& source) : source_(source), window_(kWindow) {}
 
+  std::int64_t Size() const { return source_.Size(); }
+
   // The byte at `pos`, or -1 past the end.
   int At(std::int64_t pos) {
     if (pos < 0 || pos >= source_.Size()) return -1;
@@ -74,12 +76,14 @@ bool JpegCut(ByteSource& source, Bytes& b) {
 }
 
 // The position after a chain of sub-blocks (each a length byte and that many bytes,
-// ended by a length of 0), or -1 when the file ends inside it.
+// ended by a length of 0), or -1 when the file ends inside a block. A file that ends
+// between blocks, or with one lone byte there (a trailer where a writer left out the
+// 0), lacks nothing of the data.
 std::int64_t SkipSubBlocks(Bytes& b, std::int64_t pos) {
   for (;;) {
     const int n = b.At(pos);
-    if (n < 0) return -1;
-    if (n == 0) return pos + 1;
+    if (n < 0) return pos == b.Size() ? pos : -1;
+    if (n == 0 || pos + 1 == b.Size()) return pos + 1;
     pos += 1 + n;
   }
 }

@@ -173,6 +173,8 @@ TEST_F(LoadPictureTest, JpegAndGifCutShortAreUnreadable) {
   ASSERT_GT(jpeg.size(), 100u);
   Bytes jpegAndMore = jpeg;
   jpegAndMore.insert(jpegAndMore.end(), {0, 0, 0, 0x18, 'f', 't', 'y', 'p', 0xFF, 0xD8});
+  Bytes gifNoTerminator = Head(gif, gif.size() - 2);
+  gifNoTerminator.push_back(0x3B);
   // A camera's thumbnail in an APP1 segment brings an end marker of its own.
   Bytes thumbnail = {0xFF, 0xD8, 0xFF, 0xE1, 0, 12};
   thumbnail.insert(thumbnail.end(), {'E', 'x', 'i', 'f', 0, 0, 0xFF, 0xD8, 0xFF, 0xD9});
@@ -193,7 +195,9 @@ TEST_F(LoadPictureTest, JpegAndGifCutShortAreUnreadable) {
       {"whole GIF", gif, true},
       {"GIF without its trailer", Head(gif, gif.size() - 1), true},
       {"GIF cut in its image data", Head(gif, gif.size() / 2 + 200), false},
-      {"GIF without the data's last block", Head(gif, gif.size() - 2), false},
+      {"GIF ending right after its data", Head(gif, gif.size() - 2), true},
+      {"GIF whose writer left out the 0 before the trailer", gifNoTerminator, true},
+      {"GIF cut in its last data block", Head(gif, gif.size() - 3), false},
       {"GIF cut in its colour table", Head(gif, 100), false},
   };
   for (const Case& c : cases) {
