@@ -12,7 +12,7 @@
 
 #include "platform/forms/App.h"
 #include "platform/forms/Backend.h"
-#include "platform/qt/ModalFocus.h"
+#include "platform/qt/KeyboardKeeper.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/X11Shape.h"
@@ -112,7 +112,7 @@ Toolkit::Toolkit(int& argc, char** argv)
   InstallFontDialogUi();
   InstallPrintDialogUi();
   InstallHelpUi();
-  modalFocus_ = std::make_unique<ModalFocus>();
+  keyboardKeeper_ = std::make_unique<KeyboardKeeper>();
   SayHowWindowsAreShaped();
 }
 

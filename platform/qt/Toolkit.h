@@ -17,7 +17,7 @@ namespace qtk {
 
 class QtBackend;
 class QtMessageBox;
-class ModalFocus;
+class KeyboardKeeper;
 
 class Toolkit {
  public:
@@ -34,7 +34,7 @@ class Toolkit {
   std::unique_ptr<QtBackend> backend_;
   std::unique_ptr<QtMessageBox> messageBox_;
   std::unique_ptr<QTranslator> translator_;
-  std::unique_ptr<ModalFocus> modalFocus_;
+  std::unique_ptr<KeyboardKeeper> keyboardKeeper_;
   win32::UiBackend savedUi_;
 };
 

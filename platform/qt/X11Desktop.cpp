@@ -58,6 +58,16 @@ bool WindowManagerRuns() {
   return owned;
 }
 
+bool KeyboardWithNobody() {
+  xcb_connection_t* c = Connection();
+  if (!c) return false;
+  xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  if (!r) return false;
+  const xcb_window_t focus = r->focus;
+  std::free(r);
+  return focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == Root(c);
+}
+
 std::optional<QPoint> RootPosition(std::uint32_t window) {
   xcb_connection_t* c = Connection();
   if (!c) return std::nullopt;

@@ -14,6 +14,8 @@ namespace qtk::x11 {
 bool WestonWindowManager();
 // True when a window manager runs (someone owns the screen's WM_S0 selection).
 bool WindowManagerRuns();
+// True when no window has the keyboard: the focus is None, PointerRoot or the root window.
+bool KeyboardWithNobody();
 // Where the server has the window's top-left corner, in root (device) coordinates.
 std::optional<QPoint> RootPosition(std::uint32_t window);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/MainWindowTest.h"
+#include "tests/support/AsciiBitmap.h"
 
 namespace {
 
@@ -79,6 +80,27 @@ TEST_F(MainWindowKeys, KeysReachTheMainWindowAgainAfterAModalWindow) {
     Key("Return");
     EXPECT_TRUE(AnswerMessage()) << "the keys after the window closed went nowhere";
   }
+}
+
+// The same once the preview is clicked away: the keys go to the main window again.
+TEST_F(MainWindowKeys, KeysReachTheMainWindowAgainAfterThePreviewIsClickedAway) {
+  rgntest::WriteAsciiBitmap(dir / "block.bmp", rgntest::AsciiRows(40, std::string(60, '#')));
+  TypeInto(kText2X, kText2Y, (dir / "block.bmp").string());
+  ClickAt(main, kCommand4X, kCommand4Y);
+  const WindowId preview = program->WaitForWindow("TestRgn", 20s);
+  ASSERT_NE(preview, 0u) << "no preview";
+  std::this_thread::sleep_for(500ms);
+  const Geometry at = WindowGeometry(preview);
+  // Inside the block: the client area starts 4, 22 into the window.
+  ClickAtScreen(at.x + 4 + 30, at.y + 22 + 20);
+  ASSERT_TRUE(program->WaitForWindowGone(preview));
+  const Geometry screen = ScreenGeometry();
+  MovePointer(screen.width - 1, screen.height - 1);
+  std::this_thread::sleep_for(300ms);
+  // テスト表示 had the focus; 作成開始 before it, with Text1 empty, answers with a message.
+  Key("shift+Tab");
+  Key("Return");
+  EXPECT_TRUE(AnswerMessage()) << "the keys after the preview went away went nowhere";
 }
 
 std::filesystem::path DemoPath() {
