@@ -4,6 +4,7 @@
 #include "cli/Language.h"
 #include "cli/ShapeFile.h"
 #include "export/Exports.h"
+#include "platform/forms/FileIdentity.h"
 #include "platform/forms/TextFile.h"
 #include "platform/forms/Utf8.h"
 
@@ -31,6 +32,14 @@ void WriteWhole(const std::u16string& path, const std::string& bytes) {
 
 int RunExport(const std::u16string& rgpPath, ExportFormat format, const std::u16string& output,
               bool alpha) {
+  // Writing the export over the project file it is made from would lose the project.
+  if (forms::SameFile(output, rgpPath)) {
+    throw TaskError(Say(
+        "書き出し先「" + PathText(output) +
+            "」は元のリージョンプロジェクトファイルと同じファイルです。"
+            "別の名前を指定してください。",
+        "output '" + PathText(output) + "' is the region project file itself: give another name."));
+  }
   const ShapeFile shape = ReadShapeFile(rgpPath);
   const rgnexport::ExportShape e{shape.region.Rects(), shape.region.Box(), shape.runs};
   if (shape.region.IsEmpty()) {

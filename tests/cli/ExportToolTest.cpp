@@ -225,7 +225,14 @@ TEST(ExportTool, RefusalsAndFailures) {
       {"unwritable place",
        {"--format", "json", (dir / "ok.rgp").string(), "-o", (dir / "no" / "x.json").string()},
        1},
+      {"the output is the project file itself",
+       {"--format", "json", (dir / "ok.rgp").string(), "-o", (dir / "." / "ok.rgp").string()},
+       1},
+      {"the output is a link to the project file",
+       {"--format", "svg", (dir / "ok.rgp").string(), "-o", (dir / "link.rgp").string()},
+       1},
   };
+  fs::create_symlink("ok.rgp", dir / "link.rgp");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args{"export"};
@@ -236,6 +243,7 @@ TEST(ExportTool, RefusalsAndFailures) {
   }
   for (const char* name : {"z.json", "n.png", "x.bmp", "x.svg"})
     EXPECT_FALSE(fs::exists(dir / name)) << name;
+  EXPECT_EQ(ReadFile(dir / "ok.rgp"), " 1; 1; 1\r\n");
   // SVG takes negative coordinates.
   const auto r = RunTool({"export", "--format", "svg", (dir / "neg.rgp").string(), "-o",
                           (dir / "keep.json").string()});
