@@ -83,6 +83,9 @@ std::string ForeignText(const x11::ForeignWindowError& e) {
   const std::string& s = e.subject;
   switch (e.kind) {
     case x11::ForeignErrorKind::NoDisplay:
+      if (s.empty())
+        return Say("DISPLAY が設定されていないため、X のディスプレイに接続できません。",
+                   "no X display to connect to: DISPLAY is not set.");
       return Say("X のディスプレイ「" + s + "」に接続できません。DISPLAY を確かめてください。",
                  "cannot connect to X display '" + s + "': check DISPLAY.");
     case x11::ForeignErrorKind::NoShapeExtension:

@@ -30,13 +30,12 @@ class ShowWindow : public shape::TestRgn {
   }
 };
 
-bool HaveDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* v = std::getenv(name);
-    if (v != nullptr && *v != '\0') return true;
-  }
-  return false;
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
 }
+
+bool HaveDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
 
 // A 1 x 1 white bitmap: the preview's picture when none is given. Its one pixel lies in
 // row 0, which no shape covers, so the whole shape shows the background colour.
@@ -55,6 +54,11 @@ fs::path WriteBlankBitmap(const fs::path& folder) {
 int RunShow(const std::u16string& rgpPath, const std::u16string& bitmapPath,
             const Platform& platform, int& argc, char** argv) {
   if (!HaveDisplay()) throw x11::ForeignWindowError(x11::ForeignErrorKind::NoDisplay, "");
+  // Where only an X display is named, the toolkit will take it: one that does not answer
+  // is told here, as apply tells it (the toolkit would abort the program).
+  if (!Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {
+    const x11::ForeignDisplay probe;  // throws NoDisplay
+  }
   ReadShapeFile(rgpPath);  // a bad file is told before any window opens
   std::shared_ptr<void> toolkit = platform.startWindows(argc, argv);
   ShowWindow preview;

@@ -310,7 +310,11 @@ TEST(ShowTool, WithoutADisplayItSaysSo) {
   const auto r = clitest::RunTool({"show", (dir / "s.rgp").string()},
                                   {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "rgnform: cannot connect to X display '': check DISPLAY.\n");
+  EXPECT_EQ(r.err, "rgnform: no X display to connect to: DISPLAY is not set.\n");
+  const auto gone = clitest::RunTool({"show", (dir / "s.rgp").string()},
+                                     {"DISPLAY=:97531", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_EQ(gone.err, "rgnform: cannot connect to X display ':97531': check DISPLAY.\n");
 }
 
 }  // namespace
