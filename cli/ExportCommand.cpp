@@ -55,6 +55,16 @@ int RunExport(const std::u16string& rgpPath, ExportFormat format, const std::u16
                         "region project file '" + PathText(rgpPath) +
                             "' has runs at negative coordinates, which a picture cannot hold."));
   }
+  // As wide and high as PNG's library takes a picture; XBM, text of the same bits, alike.
+  constexpr std::int32_t kMostSide = 1'000'000;
+  if (raster && (e.box.right > kMostSide || e.box.bottom > kMostSide)) {
+    throw TaskError(Say("リージョンプロジェクトファイル「" + PathText(rgpPath) +
+                            "」の形は画像にするには大きすぎます。幅と高さは 1,000,000 "
+                            "ピクセルまでです。",
+                        "region project file '" + PathText(rgpPath) +
+                            "' is too large for a picture: at most 1,000,000 pixels wide and "
+                            "high."));
+  }
   std::string bytes;
   switch (format) {
     case ExportFormat::Svg: bytes = rgnexport::SvgText(e); break;

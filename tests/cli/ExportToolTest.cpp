@@ -201,6 +201,8 @@ TEST(ExportTool, RefusalsAndFailures) {
   Write(dir / "zero.rgp", " 1; 1; 0\r\n");
   Write(dir / "neg.rgp", "-3; 1; 5\r\n");
   Write(dir / "ok.rgp", " 1; 1; 1\r\n");
+  Write(dir / "wide.rgp", " 1; 1; 1\r\n 1; 2; 2000000000\r\n");
+  Write(dir / "tall.rgp", " 1; 1000000; 1\r\n");
   Write(dir / "keep.json", "old");
   struct Case {
     const char* name;
@@ -225,6 +227,12 @@ TEST(ExportTool, RefusalsAndFailures) {
       {"unwritable place",
        {"--format", "json", (dir / "ok.rgp").string(), "-o", (dir / "no" / "x.json").string()},
        1},
+      {"wider than a picture can be",
+       {"--format", "png", (dir / "wide.rgp").string(), "-o", (dir / "w.png").string()},
+       1},
+      {"higher than a picture can be",
+       {"--format", "xbm", (dir / "tall.rgp").string(), "-o", (dir / "t.xbm").string()},
+       1},
       {"the output is the project file itself",
        {"--format", "json", (dir / "ok.rgp").string(), "-o", (dir / "." / "ok.rgp").string()},
        1},
@@ -241,9 +249,12 @@ TEST(ExportTool, RefusalsAndFailures) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
-  for (const char* name : {"z.json", "n.png", "x.bmp", "x.svg"})
+  for (const char* name : {"z.json", "n.png", "x.bmp", "x.svg", "w.png", "t.xbm"})
     EXPECT_FALSE(fs::exists(dir / name)) << name;
   EXPECT_EQ(ReadFile(dir / "ok.rgp"), " 1; 1; 1\r\n");
+  const auto wide = RunTool(
+      {"export", "--format", "png", (dir / "wide.rgp").string(), "-o", (dir / "w.png").string()});
+  EXPECT_NE(wide.err.find("too large for a picture"), std::string::npos) << wide.err;
   // SVG takes negative coordinates.
   const auto r = RunTool({"export", "--format", "svg", (dir / "neg.rgp").string(), "-o",
                           (dir / "keep.json").string()});
