@@ -8,6 +8,7 @@
 
 #include "platform/qt/X11Connection.h"
 #include "platform/qt/X11Desktop.h"
+#include "platform/qt/X11Shape.h"
 
 namespace qtk {
 namespace {
@@ -36,7 +37,7 @@ bool KeyboardKeeper::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   // Only an X server without a window manager leaves the keyboard with nobody.
-  if (pending_ || !x11::Connection() || x11::WindowManagerRuns()) return false;
+  if (pending_ || !x11::Connection() || x11::WindowManagerRunning()) return false;
   pending_ = true;
   // Once the hide has taken effect and the command that hid the window has returned.
   QTimer::singleShot(0, this, [this] {

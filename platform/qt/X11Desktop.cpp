@@ -47,17 +47,6 @@ bool WestonWindowManager() {
   return weston;
 }
 
-bool WindowManagerRuns() {
-  xcb_connection_t* c = Connection();
-  if (!c) return false;
-  // Asked each time: a window manager may start or end while the program runs.
-  xcb_get_selection_owner_reply_t* r =
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom(c, "WM_S0")), nullptr);
-  const bool owned = r && r->owner != XCB_NONE;
-  std::free(r);
-  return owned;
-}
-
 bool KeyboardWithNobody() {
   xcb_connection_t* c = Connection();
   if (!c) return false;

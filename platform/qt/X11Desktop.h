@@ -12,8 +12,6 @@ namespace qtk::x11 {
 // window that is shown again off by its frame margin and ignores moves asked for later,
 // but puts a new window where it asks to be.
 bool WestonWindowManager();
-// True when a window manager runs (someone owns the screen's WM_S0 selection).
-bool WindowManagerRuns();
 // True when no window has the keyboard: the focus is None, PointerRoot or the root window.
 bool KeyboardWithNobody();
 // Where the server has the window's top-left corner, in root (device) coordinates.
