@@ -17,7 +17,18 @@ using namespace e2e;
 
 // 作成開始 and テスト表示 with empty fields answer with the missing-input message, whose
 // box has the main window's caption.
-class MainWindowKeys : public MainWindowTest {};
+class MainWindowKeys : public MainWindowTest {
+ protected:
+  // The keyboard in Text1 of the window as it is now (a loaded machine may still be
+  // replacing the first one), then `tabs` presses of Tab.
+  void TabFromText1(int tabs) {
+    main = program->WaitForWindow(kMainTitle);
+    ASSERT_NE(main, 0u);
+    Focus(main);
+    ClickAt(main, kText1X, kText1Y);
+    for (int i = 0; i < tabs; ++i) Key("Tab");
+  }
+};
 
 TEST_F(MainWindowKeys, EnterOnAFocusedCommandPressesIt) {
   struct Case {
@@ -31,12 +42,7 @@ TEST_F(MainWindowKeys, EnterOnAFocusedCommandPressesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // The window as it is now (a loaded machine may still be replacing the first one).
-    main = program->WaitForWindow(kMainTitle);
-    ASSERT_NE(main, 0u);
-    Focus(main);
-    ClickAt(main, kText1X, kText1Y);
-    for (int i = 0; i < c.tabs; ++i) Key("Tab");
+    ASSERT_NO_FATAL_FAILURE(TabFromText1(c.tabs));
     Key(c.key);
     EXPECT_TRUE(AnswerMessage()) << "no message: the button was not pressed";
   }
@@ -60,11 +66,7 @@ TEST_F(MainWindowKeys, KeysReachTheMainWindowAgainAfterAModalWindow) {
   const Geometry screen = ScreenGeometry();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    main = program->WaitForWindow(kMainTitle);
-    ASSERT_NE(main, 0u);
-    Focus(main);
-    ClickAt(main, kText1X, kText1Y);
-    for (int i = 0; i < c.tabs; ++i) Key("Tab");
+    ASSERT_NO_FATAL_FAILURE(TabFromText1(c.tabs));
     Key("space");
     const WindowId modal = c.title ? program->WaitForWindow(c.title, 20s)
                                    : program->WaitForWindow(kMainTitle, 20s, {main});
