@@ -9,6 +9,9 @@ constexpr char16_t kReplacement = 0xFFFD;
 constexpr char16_t kKeptByte = 0xDC00;  // + a byte of 0x80 to 0xFF
 
 bool IsKeptByte(char32_t c) { return c >= kKeptByte + 0x80 && c <= kKeptByte + 0xFF; }
+char16_t KeptByte(char b) {
+  return static_cast<char16_t>(kKeptByte + static_cast<unsigned char>(b));
+}
 
 bool IsHigh(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -96,7 +99,7 @@ std::u16string Decode(std::string_view bytes, bool keepBytes) {
       if (b0 == 0xF4) hi = 0x8F;
     } else {
       // a continuation byte or a lead byte never used
-      out.push_back(keepBytes ? static_cast<char16_t>(kKeptByte + b0) : kReplacement);
+      out.push_back(keepBytes ? KeptByte(bytes[i]) : kReplacement);
       ++i;
       continue;
     }
@@ -117,9 +120,11 @@ std::u16string Decode(std::string_view bytes, bool keepBytes) {
       hi = 0xBF;
     }
     if (!ok) {
-      if (!keepBytes) out.push_back(kReplacement);
-      for (std::size_t k = i; keepBytes && k < j; ++k)
-        out.push_back(static_cast<char16_t>(kKeptByte + static_cast<unsigned char>(bytes[k])));
+      if (keepBytes) {
+        for (std::size_t k = i; k < j; ++k) out.push_back(KeptByte(bytes[k]));
+      } else {
+        out.push_back(kReplacement);
+      }
       i = j;  // the byte that did not fit starts over
       continue;
     }
